@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "application.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void setUpApplication(QApplication &application)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Tavrin"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin"));
+    // Every text the user sees is Russian, whatever the system language: Qt's own buttons too.
+    auto *translator = new QTranslator(&application);
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "form1.h"
+
+#include "canvas.h"
+#include "clicklabel.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "formlayout.h"
+#include "linecontrol.h"
+#include "numbertext.h"
+#include "settingsstore.h"
+#include "shapemarker.h"
+#include "twips.h"
+#include "wrappingradiobutton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+QFont fontFor(formlayout::Font font, const QFont &windowFont)
+{
+    switch (font) {
+    case formlayout::Font::Default: return windowFont;
+    case formlayout::Font::SansSerif13_5: return designFont(DesignFace::SansSerif, 13.5);
+    case formlayout::Font::SansSerif12Bold: return designFont(DesignFace::SansSerif, 12, true);
+    case formlayout::Font::ReferenceSansSerif14_25: return designFont(DesignFace::ReferenceSansSerif, 14.25);
+    }
+    return windowFont;
+}
+
+QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
+{
+    const QString caption = row.caption.toString();
+    switch (row.kind) {
+    case formlayout::Kind::Label: {
+        auto *label = new ClickLabel(caption, parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case formlayout::Kind::TextBox: {
+        auto *box = new QLineEdit(caption, parent);
+        // A pupil may paste any text, however long.
+        box->setMaxLength(std::numeric_limits<int>::max());
+        return box;
+    }
+    case formlayout::Kind::OptionButton:
+        return new WrappingRadioButton(caption, parent);
+    case formlayout::Kind::CommandButton: {
+        auto *button = new QPushButton(caption, parent);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case formlayout::Kind::Shape:
+        return new ShapeMarker(parent);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
+    : QMainWindow(parent)
+    , m_settings(settings)
+{
+    m_panel.window = this;
+    m_panel.dialogs = &dialogs;
+    setWindowTitle(formlayout::Caption.toString());
+    createControls();
+    createMenu();
+    setTabOrder();
+    placeWindow();
+    connectHandlers();
+}
+
+void Form1::createControls()
+{
+    auto *canvas = new Canvas(this);
+    canvas->setObjectName(QStringLiteral("Form1"));
+    canvas->setFillColour(bgrColour(formlayout::FillColour));
+    setCentralWidget(canvas);
+    m_panel.canvas = canvas;
+
+    for (const formlayout::ControlRow &row : formlayout::controls()) {
+        QWidget *control = makeControl(row, canvas);
+        control->setObjectName(QString::fromLatin1(row.name));
+        control->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+        control->setFont(fontFor(row.font, font()));
+        if (row.backColour) {
+            QPalette palette = control->palette();
+            const QColor back = systemColour(*row.backColour, palette);
+            palette.setColor(QPalette::Window, back);
+            // The caption's colour is left to us: keep it readable on a dark back colour.
+            if (back.lightness() < 110)
+                palette.setColor(QPalette::WindowText, Qt::white);
+            control->setPalette(palette);
+            control->setBackgroundRole(QPalette::Window);
+            control->setAutoFillBackground(true);
+        }
+        if (!row.accessibleName.isEmpty())
+            control->setAccessibleName(row.accessibleName.toString());
+        else if (row.kind != formlayout::Kind::Shape)
+            control->setAccessibleName(row.caption.trimmed().toString());
+    }
+    for (const formlayout::ControlRow &row : formlayout::controls()) {
+        if (row.buddy) {
+            canvas->findChild<QLabel *>(QString::fromLatin1(row.name))
+                ->setBuddy(canvas->findChild<QWidget *>(QString::fromLatin1(row.buddy)));
+        }
+    }
+    for (const formlayout::LineRow &row : formlayout::lines()) {
+        auto *line = new LineControl(QPointF(row.x1, row.y1), QPointF(row.x2, row.y2),
+                                     systemColour(SystemColour::WindowText, palette()), 1, canvas);
+        line->setObjectName(QString::fromLatin1(row.name));
+    }
+
+    const auto find = [canvas](const char *name) { return canvas->findChild<QLineEdit *>(QString::fromLatin1(name)); };
+    m_panel.txtSt1 = find("txtSt1");
+    m_panel.txtSt2 = find("txtSt2");
+    m_panel.txtSt3 = find("txtSt3");
+    m_panel.Text1 = find("Text1");
+    m_panel.Text2 = find("Text2");
+    m_panel.txtRes = find("txtRes");
+    m_panel.Label5 = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
+    m_panel.Shape1 = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
+    m_panel.Shape1->setVisible(false);
+}
+
+void Form1::createMenu()
+{
+    QMenu *dropDown = nullptr;
+    for (const formlayout::MenuRow &row : formlayout::menu()) {
+        const QString caption = row.caption.toString();
+        switch (row.kind) {
+        case formlayout::MenuKind::DropDown:
+            dropDown = menuBar()->addMenu(caption);
+            dropDown->setObjectName(QString::fromLatin1(row.name));
+            dropDown->menuAction()->setObjectName(QString::fromLatin1(row.name));
+            break;
+        case formlayout::MenuKind::Item:
+            dropDown->addAction(caption)->setObjectName(QString::fromLatin1(row.name));
+            break;
+        case formlayout::MenuKind::Command:
+            menuBar()->addAction(caption)->setObjectName(QString::fromLatin1(row.name));
+            break;
+        }
+    }
+}
+
+void Form1::setTabOrder()
+{
+    QWidget *previous = nullptr;
+    for (const char *name : formlayout::tabOrder()) {
+        QWidget *control = centralWidget()->findChild<QWidget *>(QString::fromLatin1(name));
+        control->setFocusPolicy(Qt::StrongFocus);
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    centralWidget()->findChild<QWidget *>(QString::fromLatin1(formlayout::tabOrder().front()))->setFocus();
+}
+
+void Form1::placeWindow()
+{
+    // The design places the client area; the menu bar sits above it, inside the frame.
+    const int menuHeight = menuBar()->sizeHint().height();
+    setGeometry(QRect(twipsToWholePixels(formlayout::ClientLeft), twipsToWholePixels(formlayout::ClientTop) - menuHeight,
+                      twipsToWholePixels(formlayout::ClientWidth),
+                      twipsToWholePixels(formlayout::ClientHeight) + menuHeight));
+}
+
+void Form1::connectHandlers()
+{
+    // Every event that runs program code, in one place.
+    const std::pair<const char *, std::function<void()>> clicks[] = {
+        {"cmdExit", [this] { endProgram(); }},
+        {"exit", [this] { endProgram(); }},
+    };
+    for (const auto &[control, handler] : clicks)
+        connectClick(control, handler);
+}
+
+void Form1::connectClick(const char *control, std::function<void()> handler)
+{
+    const QString name = QString::fromLatin1(control);
+    if (auto *button = centralWidget()->findChild<QAbstractButton *>(name)) {
+        connect(button, &QAbstractButton::clicked, this, handler);
+        return;
+    }
+    if (auto *action = menuBar()->findChild<QAction *>(name)) {
+        connect(action, &QAction::triggered, this, handler);
+        return;
+    }
+    if (name == QLatin1String("Form1")) {
+        connect(m_panel.canvas, &Canvas::clicked, this, handler);
+        return;
+    }
+    qFatal("Form1: no control named %s to wire", control);
+}
+
+void Form1::endProgram()
+{
+    // At once: no close handler runs, nothing is saved.
+    QCoreApplication::exit(0);
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    closeOtherWindows();
+    if (!isMinimized())
+        saveGeometry();
+    event->accept();
+}
+
+void Form1::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        QWidget *window = *it;
+        if (window != this && window->isVisible() && !qobject_cast<QMenu *>(window))
+            window->close();
+    }
+}
+
+void Form1::saveGeometry()
+{
+    const QString application = QCoreApplication::applicationName();
+    const QString section = QStringLiteral("Settings");
+    const QRect frame = frameGeometry();
+    const QChar point = locale().decimalPoint().front();
+    const auto twips = [point](int pixels) { return numberToText(float(pixels * TwipsPerPixel), point); };
+    const std::pair<const char *, int> entries[] = {
+        {"MainLeft", frame.left()},
+        {"MainTop", frame.top()},
+        {"MainWidth", frame.width()},
+        {"MainHeight", frame.height()},
+    };
+    // A store that cannot be written loses these four values, nothing else: the window closes all the same.
+    for (const auto &[key, pixels] : entries)
+        m_settings.write(application, section, QString::fromLatin1(key), twips(pixels));
+}
+
+void Form1::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Restored from minimised: the system repaints the window, and the drawings are gone.
+        if (change->oldState() & Qt::WindowMinimized)
+            m_panel.canvas->eraseMarks();
+    }
+}

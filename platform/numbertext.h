@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <QStringView>
+
+// Conversions between what a pupil types and the numbers the calculators hold.
+// Both are pure: the caller passes the locale's decimal point where it matters.
+
+// Reads the number at the start of the text and never fails: blanks around it are
+// ignored, "." and "," both separate the decimals, blanks between digits are skipped,
+// reading stops at the first character that cannot continue the number, and text with
+// no number gives 0. A number beyond the double range gives an infinity of its sign.
+double textToNumber(QStringView text);
+
+// Seven significant digits, as many as a single carries; trailing zeros dropped;
+// exponent form from 1E+07 up and below 1E-04; negative zero shows as "0".
+QString numberToText(float value, QChar decimalPoint);
