@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "canvas.h"
+#include "clearcommands.h"
 #include "clicklabel.h"
 #include "dialogs.h"
 #include "fonts.h"
@@ -183,6 +184,8 @@ void Form1::connectHandlers()
     const std::pair<const char *, std::function<void()>> clicks[] = {
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},
+        {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},
+        {"OS", [this] { runClearCommand(ClearCommand::OS, this); }},
     };
     for (const auto &[control, handler] : clicks)
         connectClick(control, handler);

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "canvas.h"
+#include "form1.h"
+#include "scripteddialogs.h"
+#include "settingsstore.h"
+#include "shapemarker.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class NullSettings final : public SettingsStore
+{
+public:
+    bool write(const QString &, const QString &, const QString &, const QString &) override { return true; }
+};
+
+const char *const AllFields[] = {"txtSt1", "txtSt2", "txtSt3", "Text1", "Text2", "txtRes", "Label5"};
+
+QString fieldText(Form1 &window, const char *name)
+{
+    QWidget *field = window.findChild<QWidget *>(QString::fromLatin1(name));
+    if (auto *box = qobject_cast<QLineEdit *>(field))
+        return box->text();
+    if (auto *label = qobject_cast<QLabel *>(field))
+        return label->text();
+    return QStringLiteral("<no field %1>").arg(QString::fromLatin1(name));
+}
+
+void fillFields(Form1 &window)
+{
+    int n = 1;
+    for (const char *name : AllFields) {
+        QWidget *field = window.findChild<QWidget *>(QString::fromLatin1(name));
+        const QString text = QString::number(n++) + QStringLiteral(",5");
+        if (auto *box = qobject_cast<QLineEdit *>(field))
+            box->setText(text);
+        else if (auto *label = qobject_cast<QLabel *>(field))
+            label->setText(text);
+    }
+}
+
+} // namespace
+
+class TestClearCommands : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void blanksEveryFieldAndHidesTheMarker_data();
+    void blanksEveryFieldAndHidesTheMarker();
+    void leavesValuesDrawingsAndSettingsAlone_data();
+    void leavesValuesDrawingsAndSettingsAlone();
+    void twiceIsOnce_data();
+    void twiceIsOnce();
+
+private:
+    void run(const QString &command);
+
+    ScriptedDialogs m_dialogs;
+    NullSettings m_settings;
+    std::unique_ptr<Form1> m_window;
+};
+
+void TestClearCommands::init()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian));
+    m_dialogs.clear();
+    m_window = std::make_unique<Form1>(m_dialogs, m_settings);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestClearCommands::cleanup()
+{
+    QCOMPARE(m_dialogs.problems(), QString());
+    m_window.reset();
+}
+
+// As the user does it: a click on the button, a click on the menu command.
+void TestClearCommands::run(const QString &command)
+{
+    if (command == QLatin1String("Command1")) {
+        auto *button = m_window->findChild<QPushButton *>(command);
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        QAction *action = m_window->menuBar()->findChild<QAction *>(command);
+        QVERIFY(action);
+        action->trigger();
+    }
+}
+
+void TestClearCommands::blanksEveryFieldAndHidesTheMarker_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("button очистить") << "Command1";
+    QTest::newRow("menu очистка") << "OS";
+}
+
+void TestClearCommands::blanksEveryFieldAndHidesTheMarker()
+{
+    QFETCH(QString, command);
+    fillFields(*m_window);
+    m_window->panel().Shape1->show();
+
+    run(command);
+
+    for (const char *name : AllFields)
+        QCOMPARE(fieldText(*m_window, name), QStringLiteral(" "));
+    QVERIFY(m_window->panel().Shape1->isHidden());
+}
+
+void TestClearCommands::leavesValuesDrawingsAndSettingsAlone_data()
+{
+    blanksEveryFieldAndHidesTheMarker_data();
+}
+
+void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
+{
+    QFETCH(QString, command);
+    Panel &panel = m_window->panel();
+    panel.values = {1.5f, 2.5f, 3.5f, 0.25f, 30.0f, 15.0f, 7.125f, 3.75f};
+    auto *option = m_window->findChild<QRadioButton *>(QStringLiteral("Option3"));
+    option->setChecked(true);
+    panel.Shape1->setKind(ShapeMarker::Kind::Oval);
+    panel.Shape1->setFillStyle(ShapeMarker::FillStyle::Cross);
+    panel.Shape1->show();
+    panel.canvas->drawLine(QPointF(840, 4680), QPointF(2640, 4680), Qt::red);
+    const QImage marks = panel.canvas->marks();
+    QVERIFY(!marks.isNull());
+    m_window->setWindowTitle(QStringLiteral("Квадраты"));
+
+    run(command);
+
+    QCOMPARE(panel.values.a, 1.5f);
+    QCOMPARE(panel.values.b, 2.5f);
+    QCOMPARE(panel.values.h, 3.5f);
+    QCOMPARE(panel.values.x, 0.25f);
+    QCOMPARE(panel.values.degrees, 30.0f);
+    QCOMPARE(panel.values.minutes, 15.0f);
+    QCOMPARE(panel.values.S, 7.125f);
+    QCOMPARE(panel.values.p, 3.75f);
+    QVERIFY(panel.canvas->marks() == marks);
+    QVERIFY(option->isChecked());
+    QCOMPARE(panel.Shape1->kind(), ShapeMarker::Kind::Oval);
+    QCOMPARE(panel.Shape1->fillStyle(), ShapeMarker::FillStyle::Cross);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Квадраты"));
+}
+
+void TestClearCommands::twiceIsOnce_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("button twice") << "Command1" << "Command1";
+    QTest::newRow("menu twice") << "OS" << "OS";
+    QTest::newRow("button, then menu") << "Command1" << "OS";
+}
+
+void TestClearCommands::twiceIsOnce()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    fillFields(*m_window);
+    run(first);
+    QStringList once;
+    for (const char *name : AllFields)
+        once << fieldText(*m_window, name);
+
+    run(second);
+
+    QStringList twice;
+    for (const char *name : AllFields)
+        twice << fieldText(*m_window, name);
+    QCOMPARE(twice, once);
+    QVERIFY(m_window->panel().Shape1->isHidden());
+}
+
+QTEST_MAIN(TestClearCommands)
+#include "tst_clearcommands.moc"
