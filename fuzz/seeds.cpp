@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writes the seed corpus of every fuzz target: seeds/<target>/<seed>. Every seed is made
+// here, by our own code, so the corpora hold no file from elsewhere.
+#include "numbertext.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+namespace {
+
+class SeedWriter
+{
+public:
+    SeedWriter(const QString &root, const char *target)
+        : m_dir(QDir(root).filePath(QString::fromLatin1(target)))
+    {
+        QDir().mkpath(m_dir);
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        QFile file(QDir(m_dir).filePath(QStringLiteral("seed-%1").arg(m_count++, 3, 10, QLatin1Char('0'))));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", qPrintable(file.fileName()));
+            std::exit(1);
+        }
+    }
+
+private:
+    QString m_dir;
+    int m_count = 0;
+};
+
+QByteArray singleBytes(float value)
+{
+    QByteArray bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// Texts of the kinds a pupil types, some led by the four bytes of a single to round-trip.
+void numberTextSeeds(SeedWriter &seeds)
+{
+    const char *const texts[] = {
+        "", " ", "12", "2,5", "2.5", "-3", "+4", ",5", "5.", "1 000", "12abc", "1e3", "2,5E-1",
+        "7e", "7e+", "1e400", "-1e400", "1e-400", "0,0000001", "340282350000000000000000000000000000000",
+        "\xc2\xa0" "12", "1\xe2\x80\xaf" "000", "--1", "1..2", "0x10", "inf", "nan",
+    };
+    for (const char *text : texts)
+        seeds.write(QByteArray(text));
+    const float singles[] = {0.1f, 1.0f, 3.14f, 1e7f, 1e-4f, 9999999.0f, std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::min(), -2.5f};
+    for (float value : singles)
+        seeds.write(singleBytes(value) + numberToText(value, u',').toUtf8());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const std::pair<const char *, std::function<void(SeedWriter &)>> targets[] = {
+        {"fuzz_numbertext", numberTextSeeds},
+    };
+    for (const auto &[target, write] : targets) {
+        SeedWriter seeds(root, target);
+        write(seeds);
+    }
+    return 0;
+}
