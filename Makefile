@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # make run   — install what is missing, build, start the program
 # make test  — the same, then the whole suite (SANITIZE=1: with ASan and UBSan)
+# make install [PREFIX=/usr/local] [DESTDIR=…] — build, then install the program, its menu
+#              entry, icons and metainfo
+# make package — build, then a Debian package in the build folder (tavrin_*.deb)
 # make fuzz  — build the libFuzzer targets with clang and run each for FUZZ_SECONDS at once
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+PREFIX ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DTAVRIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -15,7 +19,7 @@ endif
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test fuzz clean
+.PHONY: all deps build run test install package fuzz clean
 
 all: build
 
@@ -31,6 +35,12 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cmake --build $(BUILD) --target package
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,0 +1,99 @@
+#!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What a desktop gets from us, checked where it lands.
+#   check-install.sh install BUILD_DIR   cmake --install into a scratch prefix
+#   check-install.sh package BUILD_DIR   cpack a .deb and unpack it with dpkg -x
+# Both then check the file list, run desktop-file-validate and appstreamcli on the
+# installed copies, and check that the desktop entry and the metainfo name the installed
+# program and icon.
+set -eu
+mode=$1
+build=$(cd "$2" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case $mode in
+install)
+    cmake --install "$build" --prefix "$scratch/root" >/dev/null
+    root=$scratch/root
+    ;;
+package)
+    cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
+        || { cat "$scratch/cpack.log" >&2; fail "cpack did not build the package"; }
+    set -- "$scratch"/out/tavrin_*.deb
+    [ -f "$1" ] || fail "no tavrin_*.deb in the cpack output"
+    deb=$1
+    dpkg-deb --info "$deb"
+    dpkg -x "$deb" "$scratch/root"
+    root=$scratch/root/usr
+    field() { dpkg-deb --field "$deb" "$1"; }
+    [ "$(field Package)" = tavrin ] || fail "package name is '$(field Package)'"
+    [ "$(field Section)" = education ] || fail "section is '$(field Section)'"
+    field Maintainer | grep -q '<.*@.*>' || fail "no maintainer address"
+    [ -n "$(field Description)" ] || fail "no description"
+    # dpkg-shlibdeps found the Qt libraries the program links.
+    for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+        field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
+    done
+    # Debian's own place for the licence, in its machine-readable form.
+    copyright=$root/share/doc/tavrin/copyright
+    [ -f "$copyright" ] || fail "no usr/share/doc/tavrin/copyright"
+    head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+        || fail "copyright is not in the machine-readable format"
+    awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print $2; exit }' "$copyright" \
+        | grep -qx 'GPL-3.0-or-later' || fail "copyright does not give GPL-3.0-or-later for the program"
+    ;;
+*)
+    fail "unknown mode $mode"
+    ;;
+esac
+
+expected="bin/tavrin
+share/applications/tavrin.desktop
+share/doc/tavrin/copyright
+share/icons/hicolor/128x128/apps/tavrin.png
+share/icons/hicolor/16x16/apps/tavrin.png
+share/icons/hicolor/22x22/apps/tavrin.png
+share/icons/hicolor/24x24/apps/tavrin.png
+share/icons/hicolor/256x256/apps/tavrin.png
+share/icons/hicolor/32x32/apps/tavrin.png
+share/icons/hicolor/48x48/apps/tavrin.png
+share/icons/hicolor/64x64/apps/tavrin.png
+share/icons/hicolor/scalable/apps/tavrin.svg
+share/metainfo/tavrin.metainfo.xml"
+actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
+if [ "$actual" != "$expected" ]; then
+    printf '%s\n' "$expected" >"$scratch/expected"
+    printf '%s\n' "$actual" >"$scratch/actual"
+    diff -u "$scratch/expected" "$scratch/actual" >&2 || true
+    fail "installed files differ from the list"
+fi
+[ -x "$root/bin/tavrin" ] || fail "bin/tavrin is not executable"
+
+echo "desktop-file-validate:"
+desktop-file-validate "$root/share/applications/tavrin.desktop"
+echo "appstreamcli validate --no-net:"
+appstreamcli validate --no-net "$root/share/metainfo/tavrin.metainfo.xml"
+
+# The entry starts what was installed and shows the icon that was installed.
+entry=$root/share/applications/tavrin.desktop
+key() { sed -n "s/^$1=//p" "$entry"; }
+[ "$(key Name)" = Tavrin ] || fail "Name is '$(key Name)'"
+[ "$(key Categories)" = 'Education;Math;' ] || fail "Categories is '$(key Categories)'"
+key Comment | LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' || fail "Comment is not in Russian: '$(key Comment)'"
+[ -x "$root/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is not the installed program"
+[ -f "$root/share/icons/hicolor/scalable/apps/$(key Icon).svg" ] || fail "Icon=$(key Icon) is not installed"
+metainfo=$root/share/metainfo/tavrin.metainfo.xml
+grep -q '<launchable type="desktop-id">tavrin.desktop</launchable>' "$metainfo" || fail "metainfo launches another entry"
+grep -q '<binary>tavrin</binary>' "$metainfo" || fail "metainfo provides another binary"
+grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
+
+# The installed program starts and keeps running: a missing library or a failed start ends it at once.
+if QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 timeout 3 "$root/bin/tavrin"; then
+    fail "the installed program ended by itself"
+else
+    status=$?
+    [ "$status" -eq 124 ] || fail "the installed program ended with status $status"
+fi
+echo "PASS: $mode"
