@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form1.h"
 
+#include "aboutwindow.h"
 #include "canvas.h"
 #include "clearcommands.h"
 #include "clicklabel.h"
@@ -186,6 +187,7 @@ void Form1::connectHandlers()
         {"exit", [this] { endProgram(); }},
         {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},
         {"OS", [this] { runClearCommand(ClearCommand::OS, this); }},
+        {"avtor", [] { AboutWindow::openOrRaise(); }},
     };
     for (const auto &[control, handler] : clicks)
         connectClick(control, handler);

@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "aboutwindow.h"
+
+#include "clicklabel.h"
+#include "colours.h"
+#include "fonts.h"
+#include "linecontrol.h"
+#include "twips.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace {
+
+// Where the window lies, in twips: its client area on the screen.
+constexpr int ClientLeft = 2340;
+constexpr int ClientTop = 1935;
+constexpr int ClientWidth = 8925;
+constexpr int ClientHeight = 5355;
+
+constexpr std::uint32_t TitleColour = 0x0000C0;
+constexpr std::uint32_t SeparatorShadow = 0x808080;
+constexpr std::uint32_t SeparatorLight = 0xFFFFFF;
+
+const char *const IconResource = ":/icons/tavrin-32x32-16colours.png";
+
+} // namespace
+
+QString AboutWindow::credits()
+{
+    // The runs of blanks carry each part onto a line of its own in the wide label.
+    return QStringLiteral("Таврин — площади фигур" "            "
+                          "учебная программа" "                       "
+                          "из свободного проекта Таврин");
+}
+
+AboutWindow::AboutWindow()
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("об авторе"));
+    const QRect client = twipsRect(ClientLeft, ClientTop, ClientWidth, ClientHeight);
+    setFixedSize(client.size());
+    setGeometry(client);
+    createControls();
+}
+
+void AboutWindow::createControls()
+{
+    // In the order of the layout: what comes later lies above what came before.
+    auto *picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    picIcon->setLineWidth(2);
+    picIcon->setAlignment(Qt::AlignCenter);
+    const QPixmap icon(QString::fromLatin1(IconResource));
+    picIcon->setPixmap(icon);
+    // The box fits itself to its picture and its border.
+    const int border = 2 * picIcon->frameWidth();
+    picIcon->setGeometry(QRect(twipsRect(240, 240, 0, 0).topLeft(), icon.size() + QSize(border, border)));
+
+    auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(7320, 4800, 1260, 345));
+    cmdOK->setDefault(true);
+    cmdOK->setFocus();
+    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *shadow = new LineControl(QPointF(90, 2445), QPointF(5654, 2445), bgrColour(SeparatorShadow), 1, this);
+    shadow->setObjectName(QStringLiteral("Line1_1"));
+
+    auto *lblTitle = new ClickLabel(credits(), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(twipsRect(1050, 240, 7365, 4200));
+    lblTitle->setFont(designFont(DesignFace::SansSerif, 24));
+    lblTitle->setWordWrap(true);
+    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = lblTitle->palette();
+    palette.setColor(QPalette::WindowText, bgrColour(TitleColour));
+    lblTitle->setPalette(palette);
+    lblTitle->setBackgroundRole(QPalette::Window);
+    lblTitle->setAutoFillBackground(true);
+
+    auto *light = new LineControl(QPointF(105, 2460), QPointF(5654, 2460), bgrColour(SeparatorLight), 2, this);
+    light->setObjectName(QStringLiteral("Line1_0"));
+}
+
+void AboutWindow::load()
+{
+    setWindowTitle(QStringLiteral("About ") + QCoreApplication::applicationName());
+}
+
+AboutWindow *AboutWindow::openOrRaise()
+{
+    // A closed window lingers, hidden, until its deletion comes round: it does not count.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *about = qobject_cast<AboutWindow *>(window); about && about->isVisible()) {
+            about->raise();
+            about->activateWindow();
+            return about;
+        }
+    }
+    auto *about = new AboutWindow;
+    about->load();
+    about->show();
+    return about;
+}
