@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Runs the program on an X display of its own and closes its main window from outside.
+
+    closefromoutside.py PROGRAM TITLE [--as-nobody]
+
+Starts Xvfb, starts PROGRAM on it, waits until a window titled TITLE is mapped, then sends
+it the WM_DELETE_WINDOW message a window manager sends for the frame's close button.
+Exits with the program's own exit code; 124 if the window never showed or the program
+did not end; 125 if the display could not be started. With --as-nobody, a root caller
+runs the program as the user nobody, for whom permissions are not waived.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from Xlib import X, Xatom, display, protocol
+
+
+def start_display():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                break
+            number += chunk
+    if not number.strip():
+        server.kill()
+        return None, None
+    return server, ":" + number.decode().strip()
+
+
+def find_window(connection, title):
+    net_wm_name = connection.intern_atom("_NET_WM_NAME")
+    utf8 = connection.intern_atom("UTF8_STRING")
+    pending = [connection.screen().root]
+    while pending:
+        window = pending.pop()
+        try:
+            name = window.get_full_property(net_wm_name, utf8)
+            attributes = window.get_attributes()
+            if name and name.value.decode("utf-8", "replace") == title \
+                    and attributes.map_state == X.IsViewable:
+                return window
+            pending.extend(window.query_tree().children)
+        except Exception:
+            continue
+    return None
+
+
+def main():
+    program, title = sys.argv[1], sys.argv[2]
+    as_nobody = "--as-nobody" in sys.argv[3:]
+    server, name = start_display()
+    if server is None:
+        return 125
+    try:
+        environment = dict(os.environ, DISPLAY=name)
+        environment.pop("QT_QPA_PLATFORM", None)
+
+        def drop_privileges():
+            if as_nobody and os.getuid() == 0:
+                os.setgroups([])
+                os.setgid(65534)
+                os.setuid(65534)
+
+        child = subprocess.Popen([program], env=environment, preexec_fn=drop_privileges)
+        connection = display.Display(name)
+        deadline = time.monotonic() + 30
+        window = None
+        while window is None and time.monotonic() < deadline and child.poll() is None:
+            window = find_window(connection, title)
+            if window is None:
+                time.sleep(0.1)
+        if window is None:
+            child.kill()
+            child.wait()
+            return 124
+        protocols = connection.intern_atom("WM_PROTOCOLS")
+        delete = connection.intern_atom("WM_DELETE_WINDOW")
+        message = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        window.send_event(message, event_mask=X.NoEventMask)
+        connection.flush()
+        try:
+            return child.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            child.kill()
+            child.wait()
+            return 124
+    finally:
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
