@@ -6,12 +6,15 @@
 #include "clearcommands.h"
 #include "clicklabel.h"
 #include "dialogs.h"
+#include "figures.h"
 #include "fonts.h"
 #include "formlayout.h"
 #include "linecontrol.h"
 #include "numbertext.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
+#include "sketches.h"
+#include "steps.h"
 #include "twips.h"
 #include "wrappingradiobutton.h"
 
@@ -134,6 +137,8 @@ void Form1::createControls()
     m_panel.Label5 = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
     m_panel.Shape1 = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
     m_panel.Shape1->setVisible(false);
+    m_panel.Shape1->setFillColour(bgrColour(formlayout::MarkerFillColour));
+    m_panel.Shape1->setBorderWidth(formlayout::MarkerBorderWidth);
 }
 
 void Form1::createMenu()
@@ -182,7 +187,23 @@ void Form1::placeWindow()
 void Form1::connectHandlers()
 {
     // Every event that runs program code, in one place.
+    const auto calculator = [this](Calculator calculator) {
+        return [this, calculator] { runCalculator(m_panel, calculator); };
+    };
     const std::pair<const char *, std::function<void()>> clicks[] = {
+        {"Option1", calculator(rectangleFromBoxes)},
+        {"Option2", calculator(parallelogramFromBoxes)},
+        {"Option3", calculator(trapezoidFromBoxes)},
+        {"Option4", calculator(rhombus)},
+        {"Option5", calculator(triangleFromBoxes)},
+        {"Option7", calculator(circleWithMarker)},
+        {"PR1", calculator(rectangleFromPrompts)},
+        {"PR2", calculator(parallelogramFromPrompts)},
+        {"TR1", calculator(trapezoidFromPrompts)},
+        {"RB", calculator(rhombus)},
+        {"TR2", calculator(triangleFromPrompts)},
+        {"KR", calculator(circleWithDisc)},
+        {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.Shape1); }},
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},
         {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},

@@ -65,5 +65,8 @@ inline constexpr int ClientWidth = 12630;
 inline constexpr int ClientHeight = 8760;
 // What filled drawings are filled with.
 inline constexpr std::uint32_t FillColour = 0x0000C0;
+// The shape marker's design settings besides those of its row: a red fill, a 2-pixel border.
+inline constexpr std::uint32_t MarkerFillColour = 0x0000FF;
+inline constexpr int MarkerBorderWidth = 2;
 
 } // namespace formlayout

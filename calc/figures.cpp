@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "figures.h"
+
+#include "marker.h"
+#include "sketches.h"
+#include "steps.h"
+
+namespace {
+
+// Each area in double from the singles, in this order of operations; π is 3.14.
+constexpr double Pi = 3.14;
+
+double rectangleArea(const WorkingValues &v)
+{
+    return double(v.b) * double(v.a);
+}
+
+double parallelogramArea(const WorkingValues &v)
+{
+    return double(v.a) * double(v.h);
+}
+
+double trapezoidArea(const WorkingValues &v)
+{
+    return ((double(v.a) + double(v.b)) * double(v.h)) / 2;
+}
+
+double rhombusArea(const WorkingValues &v)
+{
+    return (double(v.b) * double(v.a)) / 2;
+}
+
+double triangleArea(const WorkingValues &v)
+{
+    return (double(v.a) * double(v.h)) / 2;
+}
+
+double circleArea(const WorkingValues &v)
+{
+    return (double(v.a) * Pi) * double(v.a);
+}
+
+// The panel's trapezoid shows its top edge near-black, the sketches button blue.
+constexpr std::uint32_t NearBlack = 0x000004;
+
+} // namespace
+
+void rectangleFromBoxes(Panel &panel)
+{
+    applyMarker(*panel.Shape1, marker::CrossHatchedSquare);
+    readBox(panel, Box::txtSt1);
+    readBox(panel, Box::txtSt2);
+    storeArea(panel, rectangleArea(panel.values));
+    showResult(panel, u"площадь прямоугольника равна     S=ab ");
+}
+
+void rectangleFromPrompts(Panel &panel)
+{
+    askMeasure(panel, &WorkingValues::a, u"введите сторону  прямоугольника ");
+    askMeasure(panel, &WorkingValues::b, u"введите вторую сторону прямоугольника ");
+    storeArea(panel, rectangleArea(panel.values));
+    setCaption(panel, u"площадь прямоугольника равна           S=ab ");
+    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::txtSt2);
+    setResult(panel);
+}
+
+void parallelogramFromBoxes(Panel &panel)
+{
+    applyMarker(*panel.Shape1, marker::Hidden);
+    drawParallelogramSketch(*panel.canvas);
+    readBox(panel, Box::txtSt1);
+    readBox(panel, Box::txtSt3);
+    storeArea(panel, parallelogramArea(panel.values));
+    showResult(panel, u"площадь параллелограмма равна       S=ah ");
+}
+
+void parallelogramFromPrompts(Panel &panel)
+{
+    askMeasure(panel, &WorkingValues::a, u"введите сторону  параллелограмма ");
+    askMeasure(panel, &WorkingValues::h, u"введите высоту к этой стороне параллелограмма  ");
+    storeArea(panel, parallelogramArea(panel.values));
+    setCaption(panel, u"площадь параллелограмма равна            S=ah ");
+    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::txtSt3);
+    setResult(panel);
+}
+
+void trapezoidFromBoxes(Panel &panel)
+{
+    applyMarker(*panel.Shape1, marker::Hidden);
+    drawTrapezoidSketch(*panel.canvas, NearBlack);
+    readBox(panel, Box::txtSt1);
+    readBox(panel, Box::txtSt2);
+    readBox(panel, Box::txtSt3);
+    storeArea(panel, trapezoidArea(panel.values));
+    showResult(panel, u"площадь трапеции равна              S= (a+b)*h/2 ");
+}
+
+void trapezoidFromPrompts(Panel &panel)
+{
+    askMeasure(panel, &WorkingValues::a, u"введите основание  трапеции ");
+    askMeasure(panel, &WorkingValues::b, u"введите второе основание трапеции ");
+    askMeasure(panel, &WorkingValues::h, u"введите высоту  трапеции ");
+    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::txtSt3);
+    storeArea(panel, trapezoidArea(panel.values));
+    showResult(panel, u"площадь трапеции равна                S= (a+b)*h/2 ");
+}
+
+void rhombus(Panel &panel)
+{
+    askMeasure(panel, &WorkingValues::a, u"введите диагональ d1");
+    askMeasure(panel, &WorkingValues::b, u"введите диагональ d2");
+    storeArea(panel, rhombusArea(panel.values));
+    showResult(panel, u"площадь ромба равна                   S= d1*d2/2 ");
+}
+
+void triangleFromBoxes(Panel &panel)
+{
+    drawTriangleSketch(*panel.canvas);
+    applyMarker(*panel.Shape1, marker::Hidden);
+    readBox(panel, Box::txtSt1);
+    readBox(panel, Box::txtSt3);
+    storeArea(panel, triangleArea(panel.values));
+    showResult(panel, u"площадь треугольника  равна     S= a*h/2 ");
+}
+
+void triangleFromPrompts(Panel &panel)
+{
+    askMeasure(panel, &WorkingValues::a, u"введите сторону  треугольника ");
+    askMeasure(panel, &WorkingValues::h, u"введите высоту к этой стороне треугольника ");
+    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::txtSt3);
+    storeArea(panel, triangleArea(panel.values));
+    showResult(panel, u"площадь треугольника  равна           S= a*h/2 ");
+}
+
+void circleWithMarker(Panel &panel)
+{
+    applyMarker(*panel.Shape1, marker::HatchedOval);
+    askMeasure(panel, &WorkingValues::a, u"введите радиус r ");
+    storeArea(panel, circleArea(panel.values));
+    showResult(panel, u"площадь круга равна    S=Пr*r");
+}
+
+void circleWithDisc(Panel &panel)
+{
+    applyMarker(*panel.Shape1, marker::SolidOval);
+    askMeasure(panel, &WorkingValues::a, u"введите радиус r ");
+    storeArea(panel, circleArea(panel.values));
+    showResult(panel, u"площадь круга равна          S=Пr*r");
+    drawCircleSketch(*panel.canvas, panel.values.a);
+}

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "steps.h"
+
+#include "arithmeticfailure.h"
+#include "dialogs.h"
+#include "numbertext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+struct BoxPair {
+    QLineEdit *Panel::*box;
+    float WorkingValues::*value;
+};
+
+BoxPair pairOf(Box box)
+{
+    switch (box) {
+    case Box::txtSt1: return {&Panel::txtSt1, &WorkingValues::a};
+    case Box::txtSt2: return {&Panel::txtSt2, &WorkingValues::b};
+    case Box::txtSt3: return {&Panel::txtSt3, &WorkingValues::h};
+    case Box::Text1: return {&Panel::Text1, &WorkingValues::degrees};
+    case Box::Text2: return {&Panel::Text2, &WorkingValues::minutes};
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+void storeSingle(float &target, double value, const QString &message)
+{
+    const float single = float(value);
+    if (!std::isfinite(single))
+        throw ArithmeticFailure(message);
+    target = single;
+}
+
+void readBox(Panel &panel, Box box)
+{
+    const auto [boxMember, valueMember] = pairOf(box);
+    QLineEdit *edit = panel.*boxMember;
+    // The box is named as a screen reader names it, the way its label reads.
+    storeSingle(panel.values.*valueMember, textToNumber(edit->text()),
+                QStringLiteral("Число в поле «%1» слишком велико.").arg(edit->accessibleName()));
+}
+
+void askMeasure(Panel &panel, float WorkingValues::*value, QStringView prompt)
+{
+    const QString answer = panel.dialogs->prompt(panel.window, prompt.toString());
+    storeSingle(panel.values.*value, textToNumber(answer),
+                QStringLiteral("Число, введённое в ответ на вопрос «%1», слишком велико.")
+                    .arg(prompt.trimmed().toString()));
+}
+
+void writeBack(Panel &panel, Box box)
+{
+    const auto [boxMember, valueMember] = pairOf(box);
+    (panel.*boxMember)->setText(valueText(panel.values.*valueMember));
+}
+
+void storeArea(Panel &panel, double area)
+{
+    storeSingle(panel.values.S, area, QStringLiteral("Площадь слишком велика: её нельзя вычислить."));
+}
+
+void setCaption(Panel &panel, QStringView caption)
+{
+    panel.Label5->setText(caption.toString());
+}
+
+void setResult(Panel &panel)
+{
+    panel.txtRes->setText(valueText(panel.values.S));
+}
+
+void showResult(Panel &panel, QStringView caption)
+{
+    setCaption(panel, caption);
+    setResult(panel);
+}
+
+QString valueText(float value)
+{
+    return numberToText(value, QLocale().decimalPoint().front());
+}
+
+void runCalculator(Panel &panel, Calculator calculator)
+{
+    try {
+        calculator(panel);
+    } catch (const ArithmeticFailure &failure) {
+        panel.dialogs->warning(panel.window, failure.message());
+    }
+}
