@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "aboutwindow.h"
+#include "backgroundpicture.h"
 #include "canvas.h"
 #include "clearcommands.h"
 #include "clicklabel.h"
@@ -187,6 +188,7 @@ void Form1::placeWindow()
 void Form1::connectHandlers()
 {
     // Every event that runs program code, in one place.
+    auto *background = new BackgroundPicture(this, m_panel.canvas, *m_panel.dialogs);
     const auto calculator = [this](Calculator calculator) {
         return [this, calculator] { runCalculator(m_panel, calculator); };
     };
@@ -208,6 +210,7 @@ void Form1::connectHandlers()
         {"exit", [this] { endProgram(); }},
         {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},
         {"OS", [this] { runClearCommand(ClearCommand::OS, this); }},
+        {"Form1", [background] { background->onClick(); }},
         {"avtor", [] { AboutWindow::openOrRaise(); }},
     };
     for (const auto &[control, handler] : clicks)

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "backgroundpicture.h"
+
+#include "canvas.h"
+#include "dialogs.h"
+#include "pictureloader.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QWidget>
+
+BackgroundPicture::BackgroundPicture(QWidget *window, Canvas *canvas, Dialogs &dialogs)
+    : QObject(window)
+    , m_window(window)
+    , m_canvas(canvas)
+    , m_dialogs(dialogs)
+{
+}
+
+QStringList BackgroundPicture::fileFilters()
+{
+    return {
+        QStringLiteral("Рисунки (*.bmp *.wmf *.emf *.jpg *.jpeg *.png *.gif)"),
+        QStringLiteral("Точечные рисунки (*.bmp)"),
+        QStringLiteral("Метафайлы (*.wmf *.emf)"),
+        QStringLiteral("Фотографии JPEG (*.jpg *.jpeg)"),
+        QStringLiteral("Все файлы (*)"),
+    };
+}
+
+void BackgroundPicture::onClick()
+{
+    QString caption = m_dialogs.prompt(m_window, QStringLiteral("название формы"));
+    // Taken as typed: Qt would read "[*]" as the place of a modified mark.
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_window->setWindowTitle(caption);
+
+    const QString chosen = m_dialogs.openFile(m_window, m_fileName, fileFilters());
+    if (!chosen.isEmpty())
+        m_fileName = chosen;
+    showPicture();
+    m_window->activateWindow();
+}
+
+void BackgroundPicture::showPicture()
+{
+    if (m_fileName.isEmpty()) {
+        m_canvas->setPicture(QImage());
+        return;
+    }
+    // The window can grow at most to the screen: nothing beyond that can ever show.
+    QSize visible;
+    if (const QScreen *screen = m_window->screen())
+        visible = screen->availableVirtualSize();
+    const LoadedPicture loaded = PictureLoader::load(m_fileName, visible);
+    if (!loaded.ok()) {
+        m_dialogs.warning(m_window, QStringLiteral("Рисунок из файла «%1» не показан: %2.")
+                                        .arg(QDir::toNativeSeparators(m_fileName), loaded.error));
+        return;
+    }
+    m_canvas->setPicture(loaded.image);
+}

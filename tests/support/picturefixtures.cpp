@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturefixtures.h"
+
+#include <QFile>
+#include <QList>
+#include <QPainter>
+#include <QtEndian>
+
+#include <cstdlib>
+
+namespace picturefixtures {
+
+QImage quadrants(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const int midX = width / 2;
+    const int midY = height / 2;
+    painter.fillRect(0, 0, midX, midY, QColor(200, 30, 30));
+    painter.fillRect(midX, 0, width - midX, midY, QColor(30, 200, 30));
+    painter.fillRect(0, midY, midX, height - midY, QColor(30, 30, 200));
+    painter.fillRect(midX, midY, width - midX, height - midY, QColor(230, 230, 40));
+    return image;
+}
+
+bool save(const QImage &image, const QString &fileName, const char *format)
+{
+    return image.save(fileName, format, 90);
+}
+
+QByteArray gif(const QImage &image)
+{
+    // Colour indices in a four-entry table, each written as a literal 3-bit code with a clear
+    // code before every pair, so the decoder's table never grows past 3-bit codes.
+    QList<QRgb> palette;
+    QList<int> indices;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) | 0xFF000000u;
+            qsizetype index = palette.indexOf(pixel);
+            if (index < 0) {
+                index = palette.size();
+                palette.append(pixel);
+            }
+            indices.append(int(index));
+        }
+    }
+    while (palette.size() < 4)
+        palette.append(qRgb(0, 0, 0));
+
+    QByteArray out("GIF89a");
+    const auto u16 = [&out](int value) { out.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF)); };
+    u16(image.width());
+    u16(image.height());
+    out.append(char(0x81)).append('\0').append('\0'); // global table of 4 colours
+    for (int i = 0; i < 4; ++i)
+        out.append(char(qRed(palette[i]))).append(char(qGreen(palette[i]))).append(char(qBlue(palette[i])));
+    out.append(',');
+    u16(0);
+    u16(0);
+    u16(image.width());
+    u16(image.height());
+    out.append('\0');
+    out.append(char(2)); // minimum code size: clear 4, end 5, 3-bit codes
+
+    QByteArray data;
+    quint32 bits = 0;
+    int count = 0;
+    const auto code = [&](int value) {
+        bits |= quint32(value) << count;
+        count += 3;
+        while (count >= 8) {
+            data.append(char(bits & 0xFF));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+        if (i % 2 == 0)
+            code(4);
+        code(indices[i]);
+    }
+    code(5);
+    if (count > 0)
+        data.append(char(bits & 0xFF));
+    for (qsizetype at = 0; at < data.size(); at += 255) {
+        const QByteArray block = data.mid(at, 255);
+        out.append(char(block.size())).append(block);
+    }
+    out.append('\0').append(';');
+    return out;
+}
+
+QByteArray bitmapHeader(int width, int height)
+{
+    QByteArray out(54, '\0');
+    char *p = out.data();
+    p[0] = 'B';
+    p[1] = 'M';
+    qToLittleEndian<quint32>(54, p + 2);   // file size as announced
+    qToLittleEndian<quint32>(54, p + 10);  // pixels start here
+    qToLittleEndian<quint32>(40, p + 14);  // info header size
+    qToLittleEndian<qint32>(width, p + 18);
+    qToLittleEndian<qint32>(height, p + 22);
+    qToLittleEndian<quint16>(1, p + 26);   // planes
+    qToLittleEndian<quint16>(24, p + 28);  // bits per pixel
+    return out;
+}
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool near(QColor a, QColor b, int tolerance)
+{
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+        && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+} // namespace picturefixtures

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+// Picture files the tests write for themselves.
+namespace picturefixtures {
+
+// width × height in four quadrants: top left red, top right green, bottom left blue,
+// bottom right yellow, each a flat colour that survives JPEG compression.
+QImage quadrants(int width, int height);
+
+// The image saved in the given Qt format ("BMP", "PNG", "JPG") into fileName; false on failure.
+bool save(const QImage &image, const QString &fileName, const char *format);
+
+// A GIF of the image, which must use at most four colours; Qt writes no GIF of its own.
+QByteArray gif(const QImage &image);
+
+// A bitmap header that announces width × height true-colour pixels and holds none.
+QByteArray bitmapHeader(int width, int height);
+
+bool writeFile(const QString &fileName, const QByteArray &bytes);
+
+// Whether two colours differ by at most tolerance in every channel.
+bool near(QColor a, QColor b, int tolerance);
+
+} // namespace picturefixtures

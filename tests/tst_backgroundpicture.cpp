@@ -1,0 +1,291 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "backgroundpicture.h"
+#include "canvas.h"
+#include "form1.h"
+#include "picturefixtures.h"
+#include "scripteddialogs.h"
+#include "settingsstore.h"
+#include "shapemarker.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+using namespace picturefixtures;
+
+namespace {
+
+class NullSettings final : public SettingsStore
+{
+public:
+    bool write(const QString &, const QString &, const QString &, const QString &) override { return true; }
+};
+
+const QColor Red(200, 30, 30);
+const QColor Green(30, 200, 30);
+const QColor Blue(30, 30, 200);
+
+// Points of the client area, in pixels: where nothing lies, and where controls do.
+const QPoint FreeArea(40, 500);
+const QPoint OnLabel1(40, 20);
+const QPoint OnTxtSt1(200, 20);
+const QPoint OnOption1(400, 20);
+const QPoint OnShape1(700, 50);
+const QPoint OnLine2(120, 360);
+
+} // namespace
+
+class TestBackgroundPicture : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void clickOnFreeAreaRunsTheHandler_data();
+    void clickOnFreeAreaRunsTheHandler();
+    void captionIsTheAnswer_data();
+    void captionIsTheAnswer();
+    void pictureLiesAtTopLeftAtItsOwnSize_data();
+    void pictureLiesAtTopLeftAtItsOwnSize();
+    void dialogOffersPicturesAndOpensOnTheLastChoice();
+    void cancelLoadsTheLastChoiceAgain();
+    void firstCancelLeavesBackgroundPlain();
+    void brokenFileWarnsAndKeepsThePicture_data();
+    void brokenFileWarnsAndKeepsThePicture();
+    void newPictureErasesMarksNotTheMarker();
+    void mainWindowGetsTheFocus();
+
+private:
+    void clickAt(QPoint canvasPoint);
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QColor shownAt(QPoint canvasPoint) const;
+    Canvas *canvas() const { return m_window->canvas(); }
+
+    QTemporaryDir m_dir;
+    ScriptedDialogs m_dialogs;
+    NullSettings m_settings;
+    std::unique_ptr<Form1> m_window;
+};
+
+void TestBackgroundPicture::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QImage picture = quadrants(40, 30);
+    QVERIFY(save(picture, file(QStringLiteral("small.bmp")), "BMP"));
+    QVERIFY(save(picture, file(QStringLiteral("small.png")), "PNG"));
+    QVERIFY(save(picture, file(QStringLiteral("small.jpg")), "JPG"));
+    QVERIFY(save(quadrants(2000, 1400), file(QStringLiteral("large.jpg")), "JPG"));
+    QImage blue(20, 20, QImage::Format_RGB32);
+    blue.fill(Blue);
+    QVERIFY(save(blue, file(QStringLiteral("blue.png")), "PNG"));
+}
+
+void TestBackgroundPicture::init()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian));
+    m_dialogs.clear();
+    m_window = std::make_unique<Form1>(m_dialogs, m_settings);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestBackgroundPicture::cleanup()
+{
+    QCOMPARE(m_dialogs.problems(), QString());
+    m_window.reset();
+}
+
+// A press and release as the window system delivers them: to whatever lies under the point.
+void TestBackgroundPicture::clickAt(QPoint canvasPoint)
+{
+    const QPoint inWindow = canvas()->mapTo(m_window.get(), canvasPoint);
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+QColor TestBackgroundPicture::shownAt(QPoint canvasPoint) const
+{
+    return canvas()->grab().toImage().pixelColor(canvasPoint);
+}
+
+void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("free area") << FreeArea << true;
+    QTest::newRow("the shape marker") << OnShape1 << true;
+    QTest::newRow("Line2") << OnLine2 << true;
+    QTest::newRow("a label") << OnLabel1 << false;
+    QTest::newRow("an entry box") << OnTxtSt1 << false;
+    QTest::newRow("an option button") << OnOption1 << false;
+}
+
+void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
+{
+    QFETCH(QPoint, point);
+    QFETCH(bool, runs);
+    m_window->panel().Shape1->show();
+    if (runs)
+        m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("x")).expectOpenFile(QString());
+    clickAt(point);
+    QCOMPARE(m_dialogs.askedPrompts().size(), runs ? 1 : 0);
+}
+
+void TestBackgroundPicture::captionIsTheAnswer_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a word") << "Квадраты";
+    QTest::newRow("cancelled: empty") << "";
+    QTest::newRow("blanks kept") << "  две  площади ";
+    QTest::newRow("a modified mark's placeholder, as typed") << "[*] круг";
+}
+
+void TestBackgroundPicture::captionIsTheAnswer()
+{
+    QFETCH(QString, answer);
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), answer).expectOpenFile(QString());
+    clickAt(FreeArea);
+    QCOMPARE(m_window->windowHandle()->title(), answer);
+}
+
+void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("bitmap") << "small.bmp" << 0;
+    QTest::newRow("PNG") << "small.png" << 0;
+    QTest::newRow("JPEG") << "small.jpg" << 12;
+}
+
+void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
+{
+    QFETCH(QString, name);
+    QFETCH(int, tolerance);
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Квадраты")).expectOpenFile(file(name));
+    clickAt(FreeArea);
+    QCOMPARE(m_dialogs.warnings(), QStringList());
+    QCOMPARE(canvas()->picture().size(), QSize(40, 30));
+    QVERIFY(near(shownAt(QPoint(2, 2)), Red, tolerance));
+    QVERIFY(near(shownAt(QPoint(36, 3)), Green, tolerance));
+    QVERIFY(near(shownAt(QPoint(3, 27)), Blue, tolerance));
+    // Beyond the picture, the window's own background.
+    QCOMPARE(shownAt(QPoint(41, 31)), canvas()->palette().color(QPalette::Window));
+    QCOMPARE(shownAt(FreeArea), canvas()->palette().color(QPalette::Window));
+}
+
+void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()
+{
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    clickAt(FreeArea);
+    QCOMPARE(m_dialogs.lastStartPath(), QString());
+    const QStringList filters = m_dialogs.lastFilters();
+    QVERIFY(!filters.isEmpty());
+    for (const char *pattern : {"*.bmp", "*.wmf", "*.emf", "*.jpg", "*.jpeg", "*.png", "*.gif"})
+        QVERIFY2(filters.front().contains(QLatin1String(pattern)), pattern);
+    QVERIFY(filters.front().startsWith(QStringLiteral("Рисунки (")));
+    QCOMPARE(filters.back(), QStringLiteral("Все файлы (*)"));
+
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(QString());
+    clickAt(FreeArea);
+    QCOMPARE(m_dialogs.lastStartPath(), file(QStringLiteral("small.png")));
+}
+
+void TestBackgroundPicture::cancelLoadsTheLastChoiceAgain()
+{
+    const QString changing = file(QStringLiteral("changing.png"));
+    QVERIFY(save(quadrants(40, 30), changing, "PNG"));
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("один")).expectOpenFile(changing);
+    clickAt(FreeArea);
+    QVERIFY(near(shownAt(QPoint(2, 2)), Red, 0));
+
+    // The file changes on disk; a cancelled dialog reads it again.
+    QImage green(50, 50, QImage::Format_RGB32);
+    green.fill(Green);
+    QVERIFY(save(green, changing, "PNG"));
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("два")).expectOpenFile(QString());
+    clickAt(FreeArea);
+    QCOMPARE(canvas()->picture().size(), QSize(50, 50));
+    QVERIFY(near(shownAt(QPoint(2, 2)), Green, 0));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("два"));
+}
+
+void TestBackgroundPicture::firstCancelLeavesBackgroundPlain()
+{
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("пусто")).expectOpenFile(QString());
+    clickAt(FreeArea);
+    QVERIFY(canvas()->picture().isNull());
+    QCOMPARE(shownAt(QPoint(2, 2)), canvas()->palette().color(QPalette::Window));
+    QCOMPARE(m_dialogs.warnings(), QStringList());
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("пусто"));
+}
+
+void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // written unless null
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("random bytes named .bmp") << "noise.bmp" << QByteArray(300, '\x5A') << "это не рисунок";
+    QTest::newRow("empty file") << "empty.jpg" << QByteArray("") << "файл пуст";
+    QTest::newRow("missing path") << "nowhere.png" << QByteArray() << "такого файла нет";
+}
+
+void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    if (!content.isNull())
+        QVERIFY(writeFile(file(name), content));
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("синий"))
+        .expectOpenFile(file(QStringLiteral("blue.png")));
+    clickAt(FreeArea);
+    QCOMPARE(canvas()->picture().size(), QSize(20, 20));
+
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("сломанный")).expectOpenFile(file(name));
+    clickAt(FreeArea);
+    QCOMPARE(m_dialogs.warnings().size(), 1);
+    const QString warning = m_dialogs.warnings().front();
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(file(name))), qPrintable(warning));
+    QVERIFY2(warning.contains(reason), qPrintable(warning));
+    QCOMPARE(canvas()->picture().size(), QSize(20, 20));
+    QVERIFY(near(shownAt(QPoint(2, 2)), Blue, 0));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("сломанный"));
+    QVERIFY(m_window->isVisible());
+}
+
+void TestBackgroundPicture::newPictureErasesMarksNotTheMarker()
+{
+    m_window->panel().Shape1->show();
+    canvas()->drawLine(QPointF(240, 7200), QPointF(6000, 7200), Qt::black);
+    const QPoint onMark(100, 480);
+    QCOMPARE(shownAt(onMark), QColor(Qt::black));
+
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("large.jpg")));
+    clickAt(FreeArea);
+    QCOMPARE(m_dialogs.warnings(), QStringList());
+    // The picture's red quarter reaches this far; the line drawn before it is gone.
+    QVERIFY(near(shownAt(onMark), Red, 12));
+    QVERIFY(m_window->panel().Shape1->isVisible());
+}
+
+void TestBackgroundPicture::mainWindowGetsTheFocus()
+{
+    auto *other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    other->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(other));
+    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    QMetaObject::invokeMethod(m_window->findChild<BackgroundPicture *>(), &BackgroundPicture::onClick);
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    other->close();
+}
+
+QTEST_MAIN(TestBackgroundPicture)
+#include "tst_backgroundpicture.moc"

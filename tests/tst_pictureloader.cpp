@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picturefixtures.h"
+#include "pictureloader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+using namespace picturefixtures;
+
+namespace {
+
+const QColor Red(200, 30, 30);
+const QColor Green(30, 200, 30);
+const QColor Blue(30, 30, 200);
+const QColor Yellow(230, 230, 40);
+
+const QSize Screen(1920, 1080);
+
+QByteArray randomBytes(int count, quint32 seed)
+{
+    QRandomGenerator generator(seed);
+    QByteArray bytes(count, '\0');
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+} // namespace
+
+class TestPictureLoader : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void readsEachFormatByItsContent_data();
+    void readsEachFormatByItsContent();
+    void refusesWhatItCannotShow_data();
+    void refusesWhatItCannotShow();
+    void decodesOnlyWhatCanShow();
+    void hugePhotoIsReadClippedNotRefused();
+    void truncatedJpegShowsItsTop();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+void TestPictureLoader::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QImage picture = quadrants(40, 30);
+    QVERIFY(save(picture, path(QStringLiteral("picture.bmp")), "BMP"));
+    QVERIFY(save(picture, path(QStringLiteral("picture.png")), "PNG"));
+    QVERIFY(save(picture, path(QStringLiteral("picture.jpg")), "JPG"));
+    QVERIFY(writeFile(path(QStringLiteral("picture.gif")), gif(picture)));
+    // The names lie; the content tells.
+    QVERIFY(save(picture, path(QStringLiteral("png-named.bmp")), "PNG"));
+    QVERIFY(save(picture, path(QStringLiteral("jpeg-named.gif")), "JPG"));
+    QVERIFY(save(picture, path(QStringLiteral("bitmap-without-suffix")), "BMP"));
+}
+
+void TestPictureLoader::readsEachFormatByItsContent_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("tolerance");
+    QTest::newRow("bitmap") << "picture.bmp" << 0;
+    QTest::newRow("PNG") << "picture.png" << 0;
+    QTest::newRow("JPEG") << "picture.jpg" << 12;
+    QTest::newRow("GIF") << "picture.gif" << 0;
+    QTest::newRow("PNG named .bmp") << "png-named.bmp" << 0;
+    QTest::newRow("JPEG named .gif") << "jpeg-named.gif" << 12;
+    QTest::newRow("bitmap without a suffix") << "bitmap-without-suffix" << 0;
+}
+
+void TestPictureLoader::readsEachFormatByItsContent()
+{
+    QFETCH(QString, file);
+    QFETCH(int, tolerance);
+    const LoadedPicture loaded = PictureLoader::load(path(file), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), QSize(40, 30));
+    // Away from the quadrants' borders, where JPEG blurs.
+    const std::pair<QPoint, QColor> samples[] = {
+        {{4, 4}, Red}, {{35, 4}, Green}, {{4, 25}, Blue}, {{35, 25}, Yellow}, {{0, 0}, Red}, {{39, 29}, Yellow}};
+    for (const auto &[point, colour] : samples) {
+        const QColor seen = loaded.image.pixelColor(point);
+        QVERIFY2(near(seen, colour, tolerance), qPrintable(QStringLiteral("(%1, %2) is %3")
+                                                              .arg(point.x()).arg(point.y()).arg(seen.name())));
+    }
+}
+
+void TestPictureLoader::refusesWhatItCannotShow_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // written unless null
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray none;
+    QTest::newRow("missing") << "missing.bmp" << none << "такого файла нет";
+    QTest::newRow("folder") << "." << none << "это папка, а не файл";
+    QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "файл пуст";
+    QTest::newRow("random bytes named .bmp") << "noise.bmp" << randomBytes(4096, 7)
+                                             << "это не рисунок BMP, JPEG, PNG или GIF";
+    QTest::newRow("text named .jpg") << "text.jpg" << QByteArray("площадь круга\n")
+                                     << "это не рисунок BMP, JPEG, PNG или GIF";
+    QTest::newRow("bitmap header, no pixels") << "header.bmp" << bitmapHeader(64, 64)
+                                              << "рисунок повреждён, из него ничего не удалось прочитать";
+    QTest::newRow("PNG signature, then noise") << "broken.png" << (QByteArray("\x89PNG\r\n\x1a\n") + randomBytes(200, 3))
+                                               << "рисунок повреждён, из него ничего не удалось прочитать";
+    QTest::newRow("bitmap of 9000 × 9000") << "huge.bmp" << bitmapHeader(9000, 9000)
+                                             << "рисунок слишком велик (9000 × 9000 точек), его не прочитать";
+    QTest::newRow("placeable metafile") << "picture.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0')
+                                        << "метафайлы (WMF и EMF) программа пока не показывает";
+}
+
+void TestPictureLoader::refusesWhatItCannotShow()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    if (!content.isNull())
+        QVERIFY(writeFile(path(file), content));
+    const LoadedPicture loaded = PictureLoader::load(path(file), Screen);
+    QCOMPARE(loaded.error, reason);
+    QVERIFY(loaded.image.isNull());
+    QVERIFY(!loaded.ok());
+}
+
+void TestPictureLoader::decodesOnlyWhatCanShow()
+{
+    // Cut at the visible area from the top left, for readers that clip and those that do not.
+    const QImage picture = quadrants(600, 400);
+    for (const char *format : {"JPG", "PNG", "BMP"}) {
+        const QString file = path(QStringLiteral("large.") + QString::fromLatin1(format).toLower());
+        QVERIFY(save(picture, file, format));
+        const LoadedPicture loaded = PictureLoader::load(file, QSize(350, 150));
+        QCOMPARE(loaded.error, QString());
+        QCOMPARE(loaded.image.size(), QSize(350, 150));
+        QVERIFY2(near(loaded.image.pixelColor(10, 10), Red, 12), format);
+        QVERIFY2(near(loaded.image.pixelColor(340, 140), Green, 12), format);
+    }
+}
+
+void TestPictureLoader::hugePhotoIsReadClippedNotRefused()
+{
+    // A JPEG that announces 12000 × 9000 pixels, more than may be allocated at once: its
+    // screen-sized corner is decoded all the same, from what data it has.
+    QVERIFY(save(quadrants(64, 64), path(QStringLiteral("small.jpg")), "JPG"));
+    QFile small(path(QStringLiteral("small.jpg")));
+    QVERIFY(small.open(QIODevice::ReadOnly));
+    QByteArray bytes = small.readAll();
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    QVERIFY(frame > 0);
+    qToBigEndian<quint16>(9000, bytes.data() + frame + 5);
+    qToBigEndian<quint16>(12000, bytes.data() + frame + 7);
+    QVERIFY(writeFile(path(QStringLiteral("huge.jpg")), bytes));
+
+    QElapsedTimer timer;
+    timer.start();
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("huge.jpg")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), Screen);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestPictureLoader::truncatedJpegShowsItsTop()
+{
+    // A red band over noise: the band is at the start of the data and survives the cut.
+    QImage picture(200, 200, QImage::Format_RGB32);
+    QRandomGenerator noise(11);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, y < 40 ? Red.rgb() : noise.generate() | 0xFF000000u);
+    QVERIFY(save(picture, path(QStringLiteral("whole.jpg")), "JPG"));
+    QFile whole(path(QStringLiteral("whole.jpg")));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    QVERIFY(writeFile(path(QStringLiteral("truncated.jpg")), bytes.left(bytes.size() / 2)));
+
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("truncated.jpg")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), QSize(200, 200));
+    QVERIFY(near(loaded.image.pixelColor(100, 10), Red, 12));
+}
+
+QTEST_MAIN(TestPictureLoader)
+#include "tst_pictureloader.moc"
