@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "aboutwindow.h"
+#include "angle.h"
 #include "backgroundpicture.h"
 #include "canvas.h"
 #include "clearcommands.h"
@@ -10,6 +11,7 @@
 #include "figures.h"
 #include "fonts.h"
 #include "formlayout.h"
+#include "heron.h"
 #include "linecontrol.h"
 #include "numbertext.h"
 #include "settingsstore.h"
@@ -198,13 +200,17 @@ void Form1::connectHandlers()
         {"Option3", calculator(trapezoidFromBoxes)},
         {"Option4", calculator(rhombus)},
         {"Option5", calculator(triangleFromBoxes)},
+        {"Option6", calculator(heronFromBoxes)},
         {"Option7", calculator(circleWithMarker)},
+        {"Option8", calculator(angleTriangleFromBoxes)},
         {"PR1", calculator(rectangleFromPrompts)},
         {"PR2", calculator(parallelogramFromPrompts)},
         {"TR1", calculator(trapezoidFromPrompts)},
         {"RB", calculator(rhombus)},
         {"TR2", calculator(triangleFromPrompts)},
+        {"PL", calculator(heronFromPrompts)},
         {"KR", calculator(circleWithDisc)},
+        {"PR8", calculator(angleTriangleFromPrompts)},
         {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.Shape1); }},
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},

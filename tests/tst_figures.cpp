@@ -19,14 +19,6 @@ private Q_SLOTS:
 
 namespace {
 
-QStringList list(std::initializer_list<const char *> texts)
-{
-    QStringList result;
-    for (const char *text : texts)
-        result.append(QString::fromUtf8(text));
-    return result;
-}
-
 // What a fresh window shows.
 const QString Hidden = QStringLiteral("hidden rectangle, transparent, fill #ff0000, back #ffffff");
 const QString Square = QStringLiteral("shown square, cross, fill #ff0000, back #ffffff");

@@ -14,6 +14,15 @@
 #include <QMenuBar>
 #include <QTest>
 
+// A list of texts written as UTF-8 literals.
+inline QStringList list(std::initializer_list<const char *> texts)
+{
+    QStringList result;
+    for (const char *text : texts)
+        result.append(QString::fromUtf8(text));
+    return result;
+}
+
 // The marker's settings in words: "shown square, cross, fill #ff0000, back #ffffff".
 inline QString describeMarker(const ShapeMarker &marker)
 {

@@ -1,0 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "panel.h"
+
+// The triangle from two sides and the angle between them, given in degrees and minutes.
+void angleTriangleFromBoxes(Panel &panel);   // Option8
+void angleTriangleFromPrompts(Panel &panel); // PR8

@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "panel.h"
+
+// The triangle from its three sides by Heron's formula, after one-shot checks of the
+// triangle inequality that ask once for a corrected side. The third side is held in h.
+void heronFromBoxes(Panel &panel);   // Option6: a and b from the boxes, h asked
+void heronFromPrompts(Panel &panel); // PL: all three asked
