@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QtGlobal>
+
+namespace metafile {
+
+// A picture, and every bitmap in it, is at most this large.
+inline constexpr qint64 kMaxSide = 16384;
+inline constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
+
+// Device coordinates are kept within this range, far outside any picture, so that no
+// later conversion to an integer can overflow.
+inline constexpr double kMaxCoordinate = 1 << 20;
+
+// How much painting one picture may do, in pixels touched: a generous multiple of the
+// largest picture, so that a small file cannot keep the program busy for minutes.
+inline constexpr double kPaintBudget = double(kMaxPixels) * 8;
+
+} // namespace metafile
+
+namespace metafile {
+
+inline bool fitsCaps(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+} // namespace metafile

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QImage>
+
+namespace metafile {
+
+// Device-independent bitmaps as metafiles embed them: 1-, 4-, 8-, 16-, 24- and 32-bit,
+// uncompressed, RLE8, RLE4 or with bit fields. The result is ARGB32, top row first;
+// pixels the data does not reach (a short file, RLE skips) stay transparent. A null
+// image means the header itself is unusable. usesPaletteIndices: the colour table holds
+// 16-bit indices into a palette that a metafile picture does not have, so they show grey.
+QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
+
+// The same for a header, colour table and bits stored one after the other.
+QImage decodePackedDib(QByteArrayView packed, bool usesPaletteIndices = false);
+
+// The number of bytes of header and colour table at the start of a packed DIB; 0 when
+// the header cannot be read.
+qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices = false);
+
+} // namespace metafile

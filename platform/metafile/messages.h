@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+namespace metafile::messages {
+
+// Why a metafile is not shown, as the user reads it after the file's name.
+inline QString notMetafile() { return QStringLiteral("это не метафайл"); }
+inline QString badHeader() { return QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен"); }
+inline QString noSize() { return QStringLiteral("в метафайле не указан размер рисунка"); }
+inline QString tooLarge()
+{
+    return QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+}
+inline QString nothingDrawn() { return QStringLiteral("файл повреждён: в нём нет ни одной фигуры"); }
+inline QString noMemory() { return QStringLiteral("не хватает памяти для рисунка"); }
+
+} // namespace metafile::messages

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "metafile.h"
+
+#include "messages.h"
+#include "recordreader.h"
+#include "wmfplayer.h"
+
+namespace metafile {
+
+Format detect(QByteArrayView data)
+{
+    RecordReader r(data);
+    const std::uint32_t first = r.u32();
+    if (!r.ok())
+        return Format::None;
+    if (first == 0x9AC6CDD7)
+        return Format::Wmf;
+    if (first == 1 && r.seek(40) && r.u32() == 0x464D4520) // " EMF"
+        return Format::Emf;
+    r = RecordReader(data);
+    const int type = r.u16();
+    const int headerWords = r.u16();
+    const int version = r.u16();
+    if (r.ok() && (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300))
+        return Format::Wmf;
+    return Format::None;
+}
+
+Picture render(QByteArrayView data)
+{
+    switch (detect(data)) {
+    case Format::Wmf: return WmfPlayer::render(data);
+    case Format::Emf: return {{}, QStringLiteral("рисунки EMF пока не показываются")};
+    case Format::None: break;
+    }
+    return {{}, messages::notMetafile()};
+}
+
+} // namespace metafile

@@ -1,0 +1,757 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "playback.h"
+
+#include "caps.h"
+
+#include <QFontMetricsF>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace metafile {
+namespace {
+
+double clampCoordinate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+
+bool isFinite(const QTransform &t)
+{
+    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+double area(const QRectF &r)
+{
+    return r.isValid() ? r.width() * r.height() : 0;
+}
+
+// Appends src to dst as a continuation of dst's current figure, so that a figure built
+// from several records (MoveTo, LineTo, PolyBezierTo, CloseFigure) fills as one.
+void appendContinuing(QPainterPath &dst, const QPainterPath &src)
+{
+    for (int i = 0; i < src.elementCount(); ++i) {
+        const QPainterPath::Element e = src.elementAt(i);
+        switch (e.type) {
+        case QPainterPath::MoveToElement:
+            if (i != 0 || dst.elementCount() == 0 || dst.currentPosition() != QPointF(e))
+                dst.moveTo(e);
+            break;
+        case QPainterPath::LineToElement:
+            dst.lineTo(e);
+            break;
+        case QPainterPath::CurveToElement:
+            if (i + 2 < src.elementCount()) {
+                dst.cubicTo(e, src.elementAt(i + 1), src.elementAt(i + 2));
+                i += 2;
+            }
+            break;
+        case QPainterPath::CurveToDataElement:
+            break;
+        }
+    }
+}
+
+QPainter::CompositionMode compositionFor(int rop2)
+{
+    switch (rop2) {
+    case 4: return QPainter::RasterOp_NotSource;
+    case 6: return QPainter::RasterOp_NotDestination;
+    case 7: return QPainter::RasterOp_SourceXorDestination;
+    case 9: return QPainter::RasterOp_SourceAndDestination;
+    case 10: return QPainter::RasterOp_NotSourceXorDestination;
+    case 15: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QImage withoutColour(const QImage &image, QRgb colour)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xFF000000u) == colour)
+                line[x] = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+Playback::Playback(QSize size)
+    : m_image(size, QImage::Format_ARGB32_Premultiplied)
+{
+    if (m_image.isNull())
+        return;
+    m_image.fill(Qt::transparent);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::TextAntialiasing);
+}
+
+Playback::~Playback() = default;
+
+QImage Playback::finish()
+{
+    m_painter.reset();
+    return m_image;
+}
+
+void Playback::saveDc()
+{
+    if (m_saved.size() < 4096)
+        m_saved.push_back(m_dc);
+}
+
+void Playback::restoreDc(int relative)
+{
+    const auto count = qint64(m_saved.size());
+    const qint64 keep = relative < 0 ? count + relative : qint64(relative) - 1;
+    if (keep < 0 || keep >= count)
+        return;
+    m_dc = m_saved[size_t(keep)];
+    m_saved.resize(size_t(keep));
+}
+
+void Playback::resizeObjectTable(qsizetype count)
+{
+    m_objects.assign(size_t(std::clamp<qsizetype>(count, 0, 65536)), GdiObject{});
+}
+
+void Playback::addObject(GdiObject object)
+{
+    for (auto &slot : m_objects) {
+        if (std::holds_alternative<std::monostate>(slot)) {
+            slot = std::move(object);
+            return;
+        }
+    }
+}
+
+void Playback::putObject(quint32 index, GdiObject object)
+{
+    if (index < m_objects.size())
+        m_objects[index] = std::move(object);
+}
+
+void Playback::selectObject(quint32 index)
+{
+    if (index & 0x80000000u) {
+        selectStockObject(index & 0x7FFFFFFFu);
+        return;
+    }
+    if (index >= m_objects.size())
+        return;
+    const GdiObject &object = m_objects[index];
+    if (const auto *pen = std::get_if<Pen>(&object))
+        m_dc.pen = *pen;
+    else if (const auto *brush = std::get_if<Brush>(&object))
+        m_dc.brush = *brush;
+    else if (const auto *font = std::get_if<Font>(&object)) {
+        m_dc.font = *font;
+        m_dc.hasFont = true;
+    }
+}
+
+void Playback::deleteObject(quint32 index)
+{
+    if (index < m_objects.size())
+        m_objects[index] = GdiObject{};
+}
+
+void Playback::selectStockObject(quint32 which)
+{
+    static const int greys[] = {255, 192, 128, 64, 0};
+    if (which <= 4) {
+        m_dc.brush = Brush{Brush::Solid, QColor(greys[which], greys[which], greys[which]), 0, {}};
+    } else if (which == 5) {
+        m_dc.brush = Brush{Brush::Null, Qt::white, 0, {}};
+    } else if (which == 6 || which == 7 || which == 19) {
+        m_dc.pen = Pen{};
+        m_dc.pen.colour = which == 6 ? Qt::white : Qt::black;
+    } else if (which == 8) {
+        m_dc.pen = Pen{};
+        m_dc.pen.style = Pen::Null;
+    } else if (which == 18) {
+        m_dc.brush = Brush{};
+    } else if (which >= 10 && which <= 17) {
+        m_dc.font = Font{};
+        m_dc.hasFont = false;
+    }
+}
+
+QPointF Playback::toPixels(QPointF logical) const
+{
+    const QPointF p = transform().map(logical);
+    return {clampCoordinate(p.x()), clampCoordinate(p.y())};
+}
+
+QPainterPath Playback::toPixels(const QPainterPath &logical) const
+{
+    const QTransform t = transform();
+    QPainterPath mapped = isFinite(t) ? t.map(logical) : QPainterPath();
+    for (int i = 0; i < mapped.elementCount(); ++i) {
+        const QPainterPath::Element e = mapped.elementAt(i);
+        mapped.setElementPositionAt(i, clampCoordinate(e.x), clampCoordinate(e.y));
+    }
+    return mapped;
+}
+
+double Playback::lengthScale() const
+{
+    const double scale = std::sqrt(std::abs(transform().determinant()));
+    return std::isfinite(scale) ? scale : 1.0;
+}
+
+bool Playback::spend(double work)
+{
+    if (m_exhausted)
+        return false;
+    m_work += std::isfinite(work) ? work : kPaintBudget;
+    if (m_work > kPaintBudget)
+        m_exhausted = true;
+    return !m_exhausted;
+}
+
+void Playback::noteDrawn(const QRectF &pixels)
+{
+    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_image.size()))))
+        m_drawn = true;
+}
+
+void Playback::applyClip()
+{
+    if (m_dc.hasClip)
+        m_painter->setClipRegion(m_dc.clip);
+    else
+        m_painter->setClipping(false);
+}
+
+QPen Playback::makePen() const
+{
+    const Pen &spec = m_dc.pen;
+    const double width = std::clamp(spec.width * lengthScale(), 1.0, double(2 * kMaxSide));
+    QPen pen(spec.colour, spec.width == 0 ? 1.0 : width);
+    switch (spec.style) {
+    case Pen::Dash: pen.setStyle(Qt::DashLine); break;
+    case Pen::Dot: pen.setStyle(Qt::DotLine); break;
+    case Pen::DashDot: pen.setStyle(Qt::DashDotLine); break;
+    case Pen::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+    }
+    pen.setCapStyle(spec.cap);
+    pen.setJoinStyle(spec.join);
+    return pen;
+}
+
+void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
+{
+    const QPainterPath pixels = toPixels(logical);
+    if (m_pathOpen) {
+        m_path.addPath(pixels);
+        m_path.moveTo(toPixels(m_dc.current));
+        return;
+    }
+    paint(pixels, fill, stroke);
+}
+
+void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
+{
+    const int rop = m_dc.rop2;
+    if (m_exhausted || !m_painter || rop == 11)
+        return;
+    QPen pen = makePen();
+    QBrush brush;
+    const Brush &spec = m_dc.brush;
+    switch (spec.style) {
+    case Brush::Solid: brush = QBrush(spec.colour); break;
+    case Brush::Hatched: {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        brush = QBrush(spec.colour, hatches[std::clamp(spec.hatch, 0, 5)]);
+        break;
+    }
+    case Brush::Pattern: brush = spec.pattern.isNull() ? QBrush(spec.colour) : QBrush(spec.pattern); break;
+    case Brush::Null: break;
+    }
+    if (rop == 1 || rop == 16) {
+        const QColor fixed = rop == 1 ? Qt::black : Qt::white;
+        pen.setColor(fixed);
+        brush = QBrush(fixed);
+    }
+    const bool doFill = fill && spec.style != Brush::Null;
+    const bool doStroke = stroke && m_dc.pen.style != Pen::Null;
+    if (!doFill && !doStroke)
+        return;
+
+    pixels.setFillRule(m_dc.fillRule);
+    const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
+    const double margin = doStroke ? pen.widthF() : 0;
+    const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
+    double work = 1 + (doFill ? area(bounds & picture) : 0);
+    if (doStroke)
+        work += pixels.length() * pen.widthF();
+    if (!spend(work))
+        return;
+
+    m_painter->setCompositionMode(compositionFor(rop));
+    m_painter->setRenderHint(QPainter::Antialiasing, rop == 13);
+    applyClip();
+    if (doFill) {
+        if (spec.style == Brush::Hatched && m_dc.opaqueBackground)
+            m_painter->fillPath(pixels, m_dc.backColour);
+        m_painter->fillPath(pixels, brush);
+    }
+    if (doStroke)
+        m_painter->strokePath(pixels, pen);
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    noteDrawn(bounds);
+}
+
+void Playback::moveTo(QPointF to)
+{
+    m_dc.current = to;
+    if (m_pathOpen)
+        m_path.moveTo(toPixels(to));
+}
+
+void Playback::lineTo(QPointF to)
+{
+    polylineTo(QPolygonF{to});
+}
+
+void Playback::polyline(const QPolygonF &points)
+{
+    if (points.size() < 2)
+        return;
+    QPainterPath path;
+    path.addPolygon(points);
+    shape(path, false, true);
+}
+
+void Playback::polylineTo(const QPolygonF &points)
+{
+    if (points.isEmpty())
+        return;
+    QPainterPath path(m_dc.current);
+    for (const QPointF &p : points)
+        path.lineTo(p);
+    m_dc.current = points.last();
+    if (m_pathOpen)
+        appendContinuing(m_path, toPixels(path));
+    else
+        paint(toPixels(path), false, true);
+}
+
+void Playback::polyBezier(const QPolygonF &points, bool fromCurrent)
+{
+    QPainterPath path(fromCurrent ? m_dc.current : (points.isEmpty() ? QPointF() : points.first()));
+    qsizetype i = fromCurrent ? 0 : 1;
+    for (; i + 2 < points.size(); i += 3)
+        path.cubicTo(points[i], points[i + 1], points[i + 2]);
+    if (path.elementCount() < 2)
+        return;
+    if (fromCurrent) {
+        m_dc.current = path.currentPosition();
+        if (m_pathOpen) {
+            appendContinuing(m_path, toPixels(path));
+            return;
+        }
+    }
+    shape(path, false, true);
+}
+
+void Playback::polygons(const QList<QPolygonF> &polygons)
+{
+    QPainterPath path;
+    for (const QPolygonF &polygon : polygons) {
+        if (polygon.size() < 2)
+            continue;
+        path.addPolygon(polygon);
+        path.closeSubpath();
+    }
+    if (!path.isEmpty())
+        shape(path, true, true);
+}
+
+void Playback::rectangle(const QRectF &box)
+{
+    QPainterPath path;
+    path.addRect(box.normalized());
+    shape(path, true, true);
+}
+
+void Playback::roundRect(const QRectF &box, QSizeF corner)
+{
+    const QRectF r = box.normalized();
+    QPainterPath path;
+    path.addRoundedRect(r, std::min(std::abs(corner.width()) / 2, r.width() / 2),
+                        std::min(std::abs(corner.height()) / 2, r.height() / 2));
+    shape(path, true, true);
+}
+
+void Playback::ellipse(const QRectF &box)
+{
+    QPainterPath path;
+    path.addEllipse(box.normalized());
+    shape(path, true, true);
+}
+
+void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
+{
+    const QRectF r = box.normalized();
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    const QPointF c = r.center();
+    // Qt counts angles counter-clockwise on the screen and along the ellipse's own
+    // parameter, so a radial's angle is taken on the ellipse squashed to a circle.
+    auto angleOf = [&](QPointF p) {
+        return std::atan2(-(p.y() - c.y()) / (r.height() / 2), (p.x() - c.x()) / (r.width() / 2)) * 180
+            / std::numbers::pi;
+    };
+    const double from = angleOf(start);
+    double sweep = std::fmod(angleOf(end) - from, 360.0);
+    if (!std::isfinite(from) || !std::isfinite(sweep))
+        return;
+    if (m_dc.arcClockwise) {
+        if (sweep >= 0)
+            sweep -= 360;
+    } else if (sweep <= 0) {
+        sweep += 360;
+    }
+
+    QPainterPath path;
+    switch (kind) {
+    case ArcKind::Arc:
+        path.arcMoveTo(r, from);
+        path.arcTo(r, from, sweep);
+        shape(path, false, true);
+        break;
+    case ArcKind::ArcTo:
+        path.moveTo(m_dc.current);
+        path.arcTo(r, from, sweep);
+        m_dc.current = path.currentPosition();
+        if (m_pathOpen)
+            appendContinuing(m_path, toPixels(path));
+        else
+            paint(toPixels(path), false, true);
+        break;
+    case ArcKind::Pie:
+        path.moveTo(c);
+        path.arcTo(r, from, sweep);
+        path.closeSubpath();
+        shape(path, true, true);
+        break;
+    case ArcKind::Chord:
+        path.arcMoveTo(r, from);
+        path.arcTo(r, from, sweep);
+        path.closeSubpath();
+        shape(path, true, true);
+        break;
+    }
+}
+
+void Playback::angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees)
+{
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
+        return;
+    const QRectF r(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath path(m_dc.current);
+    path.arcTo(r, std::fmod(startDegrees, 360.0), std::clamp(sweepDegrees, -360.0, 360.0));
+    m_dc.current = path.currentPosition();
+    if (m_pathOpen)
+        appendContinuing(m_path, toPixels(path));
+    else
+        paint(toPixels(path), false, true);
+}
+
+void Playback::setPixel(QPointF at, const QColor &colour)
+{
+    if (m_pathOpen || !m_painter || !spend(1))
+        return;
+    const QPointF p = toPixels(at);
+    const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
+    applyClip();
+    m_painter->fillRect(pixel, colour);
+    noteDrawn(pixel);
+}
+
+QString Playback::decodeText(QByteArrayView bytes, int charset)
+{
+    const char *name = nullptr;
+    switch (charset) {
+    case 0: name = "windows-1252"; break;
+    case 2: return QString::fromLatin1(bytes);
+    case 77: name = "macintosh"; break;
+    case 128: name = "Shift_JIS"; break;
+    case 129: name = "windows-949"; break;
+    case 134: name = "GBK"; break;
+    case 136: name = "Big5"; break;
+    case 161: name = "windows-1253"; break;
+    case 162: name = "windows-1254"; break;
+    case 163: name = "windows-1258"; break;
+    case 177: name = "windows-1255"; break;
+    case 178: name = "windows-1256"; break;
+    case 186: name = "windows-1257"; break;
+    case 222: name = "windows-874"; break;
+    case 238: name = "windows-1250"; break;
+    case 255: name = "IBM866"; break;
+    default: name = "windows-1251"; break; // the system's own set on the computers these come from
+    }
+    QStringDecoder decoder(name);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder(bytes);
+}
+
+void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+                    const QRectF &box)
+{
+    if (m_pathOpen || m_exhausted || !m_painter)
+        return;
+    const QTransform t = transform();
+    if (!isFinite(t))
+        return;
+    const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
+    const QRectF pixelBox = toPixels([&] { QPainterPath p; p.addRect(box.normalized()); return p; }())
+                                .boundingRect();
+    applyClip();
+    if ((options & Opaque) && !box.isEmpty() && spend(area(pixelBox & picture))) {
+        m_painter->fillRect(pixelBox, m_dc.backColour);
+        noteDrawn(pixelBox);
+    }
+    if (text.isEmpty())
+        return;
+
+    const double sx = std::hypot(t.m11(), t.m12());
+    const double sy = std::hypot(t.m21(), t.m22());
+    const Font &spec = m_dc.font;
+    const double height = m_dc.hasFont ? spec.height : 0;
+    // A positive height is the whole character cell, of which the letters take about 0.85.
+    const double pixels = height == 0 ? 16 : std::abs(height) * sy * (height > 0 ? 0.85 : 1.0);
+    QFont font;
+    if (!spec.face.isEmpty())
+        font.setFamily(spec.face);
+    font.setPixelSize(int(std::clamp(std::round(pixels), 1.0, 2048.0)));
+    font.setWeight(QFont::Weight(std::clamp(spec.weight == 0 ? 400 : spec.weight, 100, 900)));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    const QFontMetricsF metrics(font);
+
+    // Each character at its own advance when the record gives them, as the writer laid out.
+    QList<double> offsets;
+    double width = 0;
+    const bool spaced = !advances.isEmpty();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        offsets.append(width);
+        width += spaced ? (i < advances.size() ? advances[i] * sx : 0) : 0;
+    }
+    if (!spaced)
+        width = metrics.horizontalAdvance(text);
+    if (!spend(std::abs(width) * metrics.height() + text.size()))
+        return;
+
+    const bool updateCurrent = m_dc.textAlign & 1;
+    const QPointF at = toPixels(updateCurrent ? m_dc.current : reference);
+    double x = 0;
+    switch (m_dc.textAlign & 6) {
+    case 6: x = -width / 2; break;
+    case 2: x = -width; break;
+    default: break;
+    }
+    double y = 0;
+    switch (m_dc.textAlign & 24) {
+    case 0: y = metrics.ascent(); break;
+    case 8: y = -metrics.descent(); break;
+    default: break;
+    }
+    const double angle = spec.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
+
+    m_painter->save();
+    if (options & Clipped)
+        m_painter->setClipRect(pixelBox, Qt::IntersectClip);
+    m_painter->translate(at);
+    m_painter->rotate(-angle);
+    m_painter->setFont(font);
+    m_painter->setPen(m_dc.textColour);
+    if (m_dc.opaqueBackground)
+        m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), m_dc.backColour);
+    if (spaced) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+            m_painter->drawText(QPointF(x + offsets[i], y), text.mid(i, pair ? 2 : 1));
+            i += pair ? 1 : 0;
+        }
+    } else {
+        m_painter->drawText(QPointF(x, y), text);
+    }
+    m_painter->restore();
+    noteDrawn(QRectF(at.x() - std::abs(width), at.y() - metrics.height(), 2 * std::abs(width), 2 * metrics.height()));
+    if (updateCurrent && sx > 0)
+        m_dc.current.rx() += width / sx;
+}
+
+void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop)
+{
+    if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
+        return;
+    switch (rop) {
+    case 0x00AA0029: // leaves the destination as it is
+        return;
+    case 0x00000042: case 0x00FF0062: case 0x00F00021: case 0x005A0049:
+        patternBlit(destination, rop);
+        return;
+    default: break;
+    }
+    if (source.width() == 0 || source.height() == 0)
+        return;
+    const QRectF src(source.x(), image.height() - source.y() - source.height(), source.width(), source.height());
+    const QRectF visible = src.normalized() & QRectF(image.rect());
+    if (visible.isEmpty())
+        return;
+    const double scaleX = destination.width() / src.width();
+    const double scaleY = destination.height() / src.height();
+    const QTransform toLogical(scaleX, 0, 0, scaleY, destination.x() - src.x() * scaleX,
+                               destination.y() - src.y() * scaleY);
+    const QTransform full = toLogical * transform();
+    if (!isFinite(full))
+        return;
+    const QRectF bounds = full.mapRect(visible);
+    const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
+    if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
+        || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
+        return;
+    if (!spend(area(bounds & picture) + area(visible)))
+        return;
+
+    QImage shown = image;
+    switch (rop) {
+    case 0x008800C6: shown = withoutColour(image, 0xFFFFFFFFu); break; // AND: white keeps what is below
+    case 0x00EE0086: case 0x00660046: shown = withoutColour(image, 0xFF000000u); break; // OR, XOR: black does
+    case 0x00330008: shown.invertPixels(); break;
+    default: break;
+    }
+    applyClip();
+    m_painter->save();
+    m_painter->setTransform(full);
+    m_painter->drawImage(visible, shown, visible);
+    m_painter->restore();
+    noteDrawn(bounds);
+}
+
+void Playback::patternBlit(const QRectF &destination, quint32 rop)
+{
+    if (rop == 0x00AA0029 || rop == 0x00550009 || rop == 0x005A0049)
+        return;
+    const DeviceContext kept = m_dc;
+    m_dc.pen.style = Pen::Null;
+    m_dc.rop2 = 13;
+    if (rop == 0x00000042 || rop == 0x00FF0062)
+        m_dc.brush = Brush{Brush::Solid, rop == 0x42 ? Qt::black : Qt::white, 0, {}};
+    QPainterPath path;
+    path.addRect(destination.normalized());
+    shape(path, true, false);
+    m_dc.pen = kept.pen;
+    m_dc.brush = kept.brush;
+    m_dc.rop2 = kept.rop2;
+}
+
+void Playback::intersectClip(const QRectF &box)
+{
+    QPainterPath path;
+    path.addRect(box.normalized());
+    combineClip(QRegion(toPixels(path).boundingRect().toAlignedRect()), ClipMode::And);
+}
+
+void Playback::excludeClip(const QRectF &box)
+{
+    QPainterPath path;
+    path.addRect(box.normalized());
+    combineClip(QRegion(toPixels(path).boundingRect().toAlignedRect()), ClipMode::Diff);
+}
+
+void Playback::combineClip(const QRegion &region, ClipMode mode)
+{
+    const QRegion picture(m_image.rect());
+    const QRegion base = m_dc.hasClip ? m_dc.clip : picture;
+    QRegion result;
+    switch (mode) {
+    case ClipMode::And: result = base & region; break;
+    case ClipMode::Or: result = base | region; break;
+    case ClipMode::Xor: result = base ^ region; break;
+    case ClipMode::Diff: result = base - region; break;
+    case ClipMode::Copy: result = region; break;
+    }
+    m_dc.clip = result & picture;
+    m_dc.hasClip = true;
+}
+
+void Playback::resetClip()
+{
+    m_dc.hasClip = false;
+    m_dc.clip = QRegion();
+}
+
+void Playback::beginPath()
+{
+    m_path = QPainterPath();
+    m_path.moveTo(toPixels(m_dc.current));
+    m_pathOpen = true;
+}
+
+void Playback::abortPath()
+{
+    m_path = QPainterPath();
+    m_pathOpen = false;
+}
+
+void Playback::closeFigure()
+{
+    if (m_pathOpen)
+        m_path.closeSubpath();
+}
+
+void Playback::fillPath()
+{
+    m_pathOpen = false;
+    paint(m_path, true, false);
+    m_path = QPainterPath();
+}
+
+void Playback::strokePath()
+{
+    m_pathOpen = false;
+    paint(m_path, false, true);
+    m_path = QPainterPath();
+}
+
+void Playback::strokeAndFillPath()
+{
+    m_pathOpen = false;
+    paint(m_path, true, true);
+    m_path = QPainterPath();
+}
+
+void Playback::selectClipPath(ClipMode mode)
+{
+    m_pathOpen = false;
+    QPainterPath picture;
+    picture.addRect(QRectF(m_image.rect()));
+    QPainterPath inside = m_path.intersected(picture);
+    QRegion region;
+    for (const QPolygonF &polygon : inside.toFillPolygons())
+        region = region.xored(QRegion(polygon.toPolygon(), m_dc.fillRule));
+    combineClip(region, mode);
+    m_path = QPainterPath();
+}
+
+} // namespace metafile

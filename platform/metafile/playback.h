@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "devicecontext.h"
+
+#include <QByteArrayView>
+#include <QImage>
+#include <QList>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+#include <memory>
+#include <vector>
+
+namespace metafile {
+
+// What WMF and EMF playback have in common: the picture being painted, the drawing state
+// and its saved copies, the object table, and the drawing operations in logical units.
+// The format players read their records and call these; nothing here reads a file.
+class Playback
+{
+public:
+    explicit Playback(QSize size);
+    virtual ~Playback();
+    Playback(const Playback &) = delete;
+    Playback &operator=(const Playback &) = delete;
+
+    bool isValid() const { return !m_image.isNull(); }
+    // Something visible was painted (a record that paints nothing does not count).
+    bool hasDrawn() const { return m_drawn; }
+    // Painting stopped because the picture had used up its share of work.
+    bool isExhausted() const { return m_exhausted; }
+    QImage finish();
+
+protected:
+    // Logical units to picture pixels, as the current state maps them.
+    virtual QTransform transform() const = 0;
+
+    DeviceContext &dc() { return m_dc; }
+    const DeviceContext &dc() const { return m_dc; }
+    QSize size() const { return m_image.size(); }
+
+    void saveDc();
+    void restoreDc(int relative); // -1: the last saved state; 1: the first one
+
+    void resizeObjectTable(qsizetype count);
+    qsizetype objectTableSize() const { return qsizetype(m_objects.size()); }
+    void addObject(GdiObject object); // into the lowest free slot, as WMF numbers them
+    void putObject(quint32 index, GdiObject object);
+    void selectObject(quint32 index);
+    void deleteObject(quint32 index);
+    void selectStockObject(quint32 which);
+
+    // Geometry in logical units.
+    void moveTo(QPointF to);
+    void lineTo(QPointF to);
+    void polyline(const QPolygonF &points);
+    void polylineTo(const QPolygonF &points);
+    void polyBezier(const QPolygonF &points, bool fromCurrent);
+    void polygons(const QList<QPolygonF> &polygons);
+    void rectangle(const QRectF &box);
+    void roundRect(const QRectF &box, QSizeF corner);
+    void ellipse(const QRectF &box);
+    enum class ArcKind { Arc, ArcTo, Pie, Chord };
+    void arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind);
+    void angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
+    void setPixel(QPointF at, const QColor &colour);
+
+    enum TextOption : unsigned { Opaque = 0x2, Clipped = 0x4 };
+    void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+              const QRectF &box);
+    // Source rectangles count from the bitmap's lower left, as bottom-up DIBs do.
+    void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop);
+    void patternBlit(const QRectF &destination, quint32 rop);
+
+    void intersectClip(const QRectF &box);
+    void excludeClip(const QRectF &box);
+    enum class ClipMode { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+    void combineClip(const QRegion &region, ClipMode mode); // region in picture pixels
+    void resetClip();
+
+    // The path bracket: while it is open, geometry goes into the path and is not painted.
+    void beginPath();
+    void endPath() { m_pathOpen = false; }
+    void abortPath();
+    void closeFigure();
+    void fillPath();
+    void strokePath();
+    void strokeAndFillPath();
+    void selectClipPath(ClipMode mode);
+
+    // Bytes in a font's character set as text.
+    static QString decodeText(QByteArrayView bytes, int charset);
+
+private:
+    QPointF toPixels(QPointF logical) const;
+    QPainterPath toPixels(const QPainterPath &logical) const;
+    double lengthScale() const;
+    void shape(const QPainterPath &logical, bool fill, bool stroke);
+    void paint(QPainterPath pixels, bool fill, bool stroke);
+    bool prepareRop();
+    QPen makePen() const;
+    bool spend(double work);
+    void noteDrawn(const QRectF &pixels);
+    void applyClip();
+
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    DeviceContext m_dc;
+    std::vector<DeviceContext> m_saved;
+    std::vector<GdiObject> m_objects;
+    QPainterPath m_path; // picture pixels
+    bool m_pathOpen = false;
+    bool m_drawn = false;
+    bool m_exhausted = false;
+    double m_work = 0;
+};
+
+} // namespace metafile

@@ -1,0 +1,519 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "wmfplayer.h"
+
+#include "caps.h"
+#include "dib.h"
+#include "messages.h"
+
+#include <cmath>
+#include <optional>
+
+namespace metafile {
+namespace {
+
+constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+constexpr qsizetype kPlaceableSize = 22;
+
+enum Function : int {
+    Eof = 0x0000, SaveDc = 0x001E, RestoreDc = 0x0127,
+    SetBkColor = 0x0201, SetBkMode = 0x0102, SetMapMode = 0x0103, SetRop2 = 0x0104,
+    SetPolyFillMode = 0x0106, SetTextAlign = 0x012E, SetTextColor = 0x0209,
+    SetWindowOrg = 0x020B, SetWindowExt = 0x020C, SetViewportOrg = 0x020D, SetViewportExt = 0x020E,
+    OffsetWindowOrg = 0x020F, ScaleWindowExt = 0x0410,
+    LineTo = 0x0213, MoveTo = 0x0214, ExcludeClipRect = 0x0415, IntersectClipRect = 0x0416,
+    Arc = 0x0817, Ellipse = 0x0418, Pie = 0x081A, Chord = 0x0830, Rectangle = 0x041B, RoundRect = 0x061C,
+    SetPixel = 0x041F, TextOut = 0x0521, Polygon = 0x0324, Polyline = 0x0325, PolyPolygon = 0x0538,
+    ExtTextOut = 0x0A32, PatBlt = 0x061D, DibBitBlt = 0x0940, DibStretchBlt = 0x0B41, StretchDib = 0x0F43,
+    SetDibToDev = 0x0D33,
+    SelectObject = 0x012D, DeleteObject = 0x01F0, CreatePenIndirect = 0x02FA, CreateBrushIndirect = 0x02FC,
+    CreateFontIndirect = 0x02FB, CreatePalette = 0x00F7, CreateRegion = 0x06FF, CreatePatternBrush = 0x01F9,
+    DibCreatePatternBrush = 0x0142,
+};
+
+bool isMetricMode(int mode)
+{
+    return mode >= 2 && mode <= 6;
+}
+
+double unitsPerInch(int metricMode)
+{
+    static const double units[] = {254, 2540, 100, 1000, 1440};
+    return units[metricMode - 2];
+}
+
+QColor readColour(RecordReader &r)
+{
+    const std::uint32_t v = r.u32();
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QPointF readYX(RecordReader &r)
+{
+    const double y = r.i16();
+    const double x = r.i16();
+    return {x, y};
+}
+
+// bottom, right, top, left: the order in which the shape records store a box.
+QRectF readBox(RecordReader &r)
+{
+    const double bottom = r.i16(), right = r.i16(), top = r.i16(), left = r.i16();
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QPolygonF readPoints(RecordReader &r, qint64 count)
+{
+    QPolygonF points;
+    if (count < 0 || count * 4 > r.remaining())
+        return points;
+    points.reserve(qsizetype(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const double x = r.i16();
+        points.append(QPointF(x, r.i16()));
+    }
+    return points;
+}
+
+struct Layout
+{
+    QSize size;
+    QRectF window;
+    int mapMode = 1;
+    int objects = 0;
+    qsizetype recordsStart = 0;
+    QString error;
+};
+
+// The window extent and map mode that a plain file sets before it draws, found by walking
+// its records once; the walk stops where the records stop fitting.
+void scanForExtent(QByteArrayView data, qsizetype start, std::optional<QPointF> &extent, int &mapMode)
+{
+    qsizetype pos = start;
+    bool mapModeSeen = false;
+    while (data.size() - pos >= 6 && !extent) {
+        RecordReader r(data.sliced(pos));
+        const qint64 bytes = qint64(r.u32()) * 2;
+        const int function = r.u16();
+        if (function == Eof || bytes < 6 || bytes > data.size() - pos)
+            break;
+        RecordReader params(data.sliced(pos + 6, qsizetype(bytes - 6)));
+        if (function == SetMapMode && !mapModeSeen) {
+            const int mode = params.u16();
+            if (params.ok()) {
+                mapMode = mode;
+                mapModeSeen = true;
+            }
+        } else if (function == SetWindowExt) {
+            const QPointF ext = readYX(params);
+            if (params.ok())
+                extent = ext;
+        }
+        pos += qsizetype(bytes);
+    }
+}
+
+Layout readLayout(QByteArrayView data)
+{
+    Layout layout;
+    RecordReader r(data);
+    std::optional<QRectF> bounds;
+    double inch = 0;
+    if (r.u32() == kPlaceableKey) {
+        r.u16();
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        inch = r.u16();
+        if (!r.ok()) {
+            layout.error = messages::badHeader();
+            return layout;
+        }
+        bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
+        r.seek(kPlaceableSize);
+    } else {
+        r.seek(0);
+    }
+    const qsizetype headerAt = r.position();
+    const int type = r.u16();
+    const int headerWords = r.u16();
+    r.u16(); // version
+    r.u32(); // size in words, which writers often leave wrong
+    const int objects = r.u16();
+    if (!r.ok() || (type != 1 && type != 2) || headerWords < 9) {
+        layout.error = messages::badHeader();
+        return layout;
+    }
+    layout.recordsStart = headerAt + qsizetype(headerWords) * 2;
+    layout.objects = objects;
+    if (layout.recordsStart > data.size()) {
+        layout.error = messages::badHeader();
+        return layout;
+    }
+
+    qint64 width = 0, height = 0;
+    if (bounds) {
+        if (inch <= 0) {
+            layout.error = messages::badHeader();
+            return layout;
+        }
+        width = std::llround(std::abs(bounds->width()) * 96 / inch);
+        height = std::llround(std::abs(bounds->height()) * 96 / inch);
+        layout.window = *bounds; // the placeable box already says how large a unit is
+    } else {
+        std::optional<QPointF> extent;
+        scanForExtent(data, layout.recordsStart, extent, layout.mapMode);
+        if (!extent) {
+            layout.error = messages::noSize();
+            return layout;
+        }
+        const double ex = std::abs(extent->x()), ey = std::abs(extent->y());
+        if (isMetricMode(layout.mapMode)) {
+            width = std::llround(ex * 96 / unitsPerInch(layout.mapMode));
+            height = std::llround(ey * 96 / unitsPerInch(layout.mapMode));
+        } else if (ex <= 2048 && ey <= 2048) {
+            width = qint64(ex);
+            height = qint64(ey);
+        } else { // twips
+            width = std::llround(ex / 15);
+            height = std::llround(ey / 15);
+        }
+        layout.window = QRectF(QPointF(0, 0), QSizeF(extent->x(), extent->y()));
+    }
+    if (width == 0 || height == 0) {
+        layout.error = messages::noSize();
+        return layout;
+    }
+    if (!fitsCaps(width, height)) {
+        layout.error = messages::tooLarge();
+        return layout;
+    }
+    layout.size = QSize(int(width), int(height));
+    return layout;
+}
+
+} // namespace
+
+Picture WmfPlayer::render(QByteArrayView data)
+{
+    Layout layout = readLayout(data);
+    if (!layout.error.isEmpty())
+        return {{}, layout.error};
+    WmfPlayer player(layout.size, layout.window, layout.mapMode);
+    if (!player.isValid())
+        return {{}, messages::noMemory()};
+    player.resizeObjectTable(layout.objects);
+    player.play(data.sliced(layout.recordsStart));
+    if (!player.hasDrawn())
+        return {{}, messages::nothingDrawn()};
+    return {player.finish(), {}};
+}
+
+WmfPlayer::WmfPlayer(QSize size, QRectF window, int mapMode)
+    : Playback(size)
+{
+    dc().windowOrg = window.topLeft();
+    dc().windowExt = QPointF(window.width(), window.height());
+    dc().mapMode = mapMode;
+}
+
+QTransform WmfPlayer::transform() const
+{
+    // The player owns the viewport: it is the picture itself, so the window maps onto the
+    // whole picture and the file's own viewport settings change nothing.
+    const DeviceContext &state = dc();
+    const double ex = state.windowExt.x() != 0 ? state.windowExt.x() : 1;
+    const double ey = state.windowExt.y() != 0 ? state.windowExt.y() : 1;
+    double sx = size().width() / ex;
+    double sy = size().height() / ey;
+    if (isMetricMode(state.mapMode)) {
+        sx = std::abs(sx);
+        sy = -std::abs(sy);
+    }
+    return QTransform(sx, 0, 0, sy, -state.windowOrg.x() * sx, -state.windowOrg.y() * sy);
+}
+
+void WmfPlayer::play(QByteArrayView records)
+{
+    qsizetype pos = 0;
+    while (records.size() - pos >= 6 && !isExhausted()) {
+        RecordReader head(records.sliced(pos, 6));
+        const qint64 bytes = qint64(head.u32()) * 2;
+        const int function = head.u16();
+        if (function == Eof || bytes < 6 || bytes > records.size() - pos)
+            return;
+        RecordReader params(records.sliced(pos + 6, qsizetype(bytes - 6)));
+        // The blit records come in two shapes; the short one, without a bitmap, has one
+        // parameter word per count in the function's high byte.
+        const bool hasBitmap = bytes / 2 != (function >> 8) + 3;
+        playRecord(function, params, hasBitmap);
+        pos += qsizetype(bytes);
+    }
+}
+
+void WmfPlayer::playRecord(int function, RecordReader &r, bool hasBitmap)
+{
+    playState(function, r) || playObject(function, r) || playShape(function, r) || playText(function, r)
+        || playBitmap(function, r, hasBitmap);
+}
+
+bool WmfPlayer::playState(int function, RecordReader &r)
+{
+    DeviceContext &state = dc();
+    switch (function) {
+    case SaveDc: saveDc(); break;
+    case RestoreDc: {
+        const int relative = r.i16();
+        if (r.ok())
+            restoreDc(relative);
+        break;
+    }
+    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
+    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
+    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
+    case SetMapMode: { const int mode = r.u16(); if (r.ok()) state.mapMode = mode; break; }
+    case SetRop2: { const int rop = r.u16(); if (r.ok()) state.rop2 = rop; break; }
+    case SetPolyFillMode: {
+        const int mode = r.u16();
+        if (r.ok())
+            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;
+    }
+    case SetTextAlign: { const int align = r.u16(); if (r.ok()) state.textAlign = unsigned(align); break; }
+    case SetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg = p; break; }
+    case SetWindowExt: { const QPointF p = readYX(r); if (r.ok()) state.windowExt = p; break; }
+    case SetViewportOrg: { const QPointF p = readYX(r); if (r.ok()) state.viewportOrg = p; break; }
+    case SetViewportExt: { const QPointF p = readYX(r); if (r.ok()) state.viewportExt = p; break; }
+    case OffsetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg += p; break; }
+    case ScaleWindowExt: {
+        const double yDenom = r.i16(), yNum = r.i16(), xDenom = r.i16(), xNum = r.i16();
+        if (r.ok() && xDenom != 0 && yDenom != 0)
+            state.windowExt = QPointF(state.windowExt.x() * xNum / xDenom, state.windowExt.y() * yNum / yDenom);
+        break;
+    }
+    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
+    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
+    default: return false;
+    }
+    return true;
+}
+
+bool WmfPlayer::playObject(int function, RecordReader &r)
+{
+    switch (function) {
+    case SelectObject: { const int index = r.u16(); if (r.ok()) selectObject(quint32(index)); break; }
+    case DeleteObject: { const int index = r.u16(); if (r.ok()) deleteObject(quint32(index)); break; }
+    case CreatePenIndirect: {
+        const int style = r.u16();
+        const double width = r.i16();
+        r.i16();
+        const QColor colour = readColour(r);
+        Pen pen;
+        pen.style = Pen::Style(std::min(style & 0x0F, int(Pen::InsideFrame)));
+        pen.width = std::abs(width);
+        pen.colour = colour;
+        static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
+        static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+        pen.cap = caps[std::min((style >> 8) & 0x0F, 2)];
+        pen.join = joins[std::min((style >> 12) & 0x0F, 2)];
+        addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
+        break;
+    }
+    case CreateBrushIndirect: {
+        const int style = r.u16();
+        const QColor colour = readColour(r);
+        const int hatch = r.u16();
+        Brush brush;
+        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
+        brush.colour = colour;
+        brush.hatch = hatch;
+        // A record cut short after its style still makes a usable brush: it keeps its slot.
+        addObject(brush);
+        break;
+    }
+    case DibCreatePatternBrush: {
+        r.u16(); // style
+        const int usage = r.u16();
+        Brush brush;
+        brush.style = Brush::Pattern;
+        brush.colour = Qt::black;
+        brush.pattern = decodePackedDib(r.bytes(r.remaining()), usage == 1);
+        addObject(brush);
+        break;
+    }
+    case CreateFontIndirect: {
+        Font font;
+        font.height = r.i16();
+        font.width = r.i16();
+        font.escapement = r.i16();
+        r.i16(); // orientation
+        font.weight = r.i16();
+        font.italic = r.u8();
+        font.underline = r.u8();
+        font.strikeOut = r.u8();
+        font.charset = r.u8();
+        r.skip(4);
+        QByteArrayView face = r.ok() ? r.bytes(std::min<qsizetype>(32, r.remaining())) : QByteArrayView();
+        if (const qsizetype end = face.indexOf('\0'); end >= 0)
+            face = face.first(end);
+        font.face = decodeText(face, font.charset);
+        addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
+        break;
+    }
+    case CreatePalette: case CreateRegion: case CreatePatternBrush:
+        addObject(Placeholder{});
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+bool WmfPlayer::playShape(int function, RecordReader &r)
+{
+    switch (function) {
+    case MoveTo: { const QPointF p = readYX(r); if (r.ok()) moveTo(p); break; }
+    case LineTo: { const QPointF p = readYX(r); if (r.ok()) lineTo(p); break; }
+    case Polyline: case Polygon: {
+        const QPolygonF points = readPoints(r, r.i16());
+        if (!r.ok())
+            break;
+        if (function == Polyline)
+            polyline(points);
+        else
+            polygons({points});
+        break;
+    }
+    case PolyPolygon: {
+        const int count = r.u16();
+        QList<qint64> sizes;
+        for (int i = 0; i < count && r.ok(); ++i)
+            sizes.append(r.u16());
+        QList<QPolygonF> shapes;
+        for (const qint64 n : sizes) {
+            if (!r.ok() || n * 4 > r.remaining())
+                break;
+            shapes.append(readPoints(r, n));
+        }
+        polygons(shapes);
+        break;
+    }
+    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
+    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
+    case RoundRect: {
+        const double h = r.i16(), w = r.i16();
+        const QRectF box = readBox(r);
+        if (r.ok())
+            roundRect(box, QSizeF(w, h));
+        break;
+    }
+    case Arc: case Pie: case Chord: {
+        const QPointF end = readYX(r);
+        const QPointF start = readYX(r);
+        const QRectF box = readBox(r);
+        if (r.ok())
+            arc(box, start, end, function == Arc ? ArcKind::Arc : function == Pie ? ArcKind::Pie : ArcKind::Chord);
+        break;
+    }
+    case SetPixel: {
+        const QColor colour = readColour(r);
+        const QPointF p = readYX(r);
+        if (r.ok())
+            setPixel(p, colour);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+bool WmfPlayer::playText(int function, RecordReader &r)
+{
+    const int charset = dc().hasFont ? dc().font.charset : 1;
+    if (function == TextOut) {
+        const int count = r.u16();
+        const QByteArrayView bytes = r.bytes(count);
+        r.skip(count % 2);
+        const QPointF at = readYX(r);
+        if (r.ok())
+            text(at, decodeText(bytes, charset), {}, 0, {});
+        return true;
+    }
+    if (function != ExtTextOut)
+        return false;
+    const QPointF at = readYX(r);
+    const int count = r.i16();
+    const unsigned options = r.u16();
+    QRectF box;
+    if (options & (Opaque | Clipped)) {
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        box = QRectF(QPointF(left, top), QPointF(right, bottom));
+    }
+    if (!r.ok() || count < 0)
+        return true;
+    const QByteArrayView bytes = r.bytes(count);
+    if (!r.ok())
+        return true;
+    r.skip(count % 2);
+    QList<double> advances;
+    if (r.ok() && r.remaining() >= qint64(count) * 2)
+        for (int i = 0; i < count; ++i)
+            advances.append(r.i16());
+    const QString decoded = decodeText(bytes, charset);
+    if (decoded.size() != count)
+        advances.clear(); // the advances count bytes, not the characters of a multi-byte set
+    text(at, decoded, advances, options, box);
+    return true;
+}
+
+bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
+{
+    switch (function) {
+    case PatBlt: {
+        const quint32 rop = r.u32();
+        const double h = r.i16(), w = r.i16(), y = r.i16(), x = r.i16();
+        if (r.ok())
+            patternBlit(QRectF(x, y, w, h), rop);
+        break;
+    }
+    case StretchDib: case DibStretchBlt: {
+        const quint32 rop = r.u32();
+        const int usage = function == StretchDib ? r.u16() : 0;
+        if (!hasBitmap)
+            r.u16();
+        const double sh = r.i16(), sw = r.i16(), sy = r.i16(), sx = r.i16();
+        const double dh = r.i16(), dw = r.i16(), dy = r.i16(), dx = r.i16();
+        if (!r.ok())
+            break;
+        if (!hasBitmap)
+            patternBlit(QRectF(dx, dy, dw, dh), rop);
+        else
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop);
+        break;
+    }
+    case DibBitBlt: {
+        const quint32 rop = r.u32();
+        const double sy = r.i16(), sx = r.i16();
+        if (!hasBitmap)
+            r.u16();
+        const double h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
+        if (!r.ok())
+            break;
+        if (!hasBitmap)
+            patternBlit(QRectF(dx, dy, w, h), rop);
+        else
+            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining())), QRectF(sx, sy, w, h), rop);
+        break;
+    }
+    case SetDibToDev: {
+        const int usage = r.u16();
+        r.u16(); // scan lines
+        r.u16(); // first scan line
+        const double sy = r.i16(), sx = r.i16(), h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
+        if (r.ok())
+            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, w, h),
+                   0x00CC0020);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+} // namespace metafile

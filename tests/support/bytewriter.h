@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QList>
+
+#include <cstdint>
+#include <cstring>
+
+// Little-endian bytes, built field by field, for the metafiles and bitmaps the tests write.
+class ByteWriter
+{
+public:
+    ByteWriter &u8(int v) { m_data.append(char(v & 0xFF)); return *this; }
+    ByteWriter &u16(int v) { return u8(v).u8(v >> 8); }
+    ByteWriter &u32(std::uint32_t v) { return u16(int(v & 0xFFFF)).u16(int(v >> 16)); }
+    ByteWriter &i32(std::int32_t v) { return u32(std::uint32_t(v)); }
+    ByteWriter &f32(float v)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u32(bits);
+    }
+    // A COLORREF: red, green, blue and a zero byte.
+    ByteWriter &colour(QRgb c) { return u8(qRed(c)).u8(qGreen(c)).u8(qBlue(c)).u8(0); }
+    ByteWriter &raw(const QByteArray &bytes) { m_data.append(bytes); return *this; }
+    ByteWriter &zeros(int count) { m_data.append(QByteArray(count, '\0')); return *this; }
+
+    const QByteArray &bytes() const { return m_data; }
+    operator QByteArray() const { return m_data; }
+
+private:
+    QByteArray m_data;
+};
+
+// A BITMAPINFOHEADER with its colour table; height < 0 stores the top row first.
+QByteArray dibHeader(int width, int height, int bitCount, int compression, const QList<QRgb> &table);
+
+// The image as a packed DIB (header, colour table, bits) of 1, 4, 8, 24 or 32 bits, bottom
+// row first. For up to 8 bits the image's colours become the table, in order of first use.
+QByteArray packedDib(const QImage &image, int bitCount);

@@ -1,0 +1,502 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "metafile.h"
+#include "pictureprobe.h"
+#include "wmfwriter.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
+constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+constexpr int kNullPen = 5, kNullBrush = 1;
+
+// A 100 × 100 picture whose logical units are its pixels.
+WmfWriter canvas(int objects = 16)
+{
+    WmfWriter w(objects);
+    w.windowOrg(0, 0).windowExt(100, 100);
+    return w;
+}
+
+// A canvas with a solid brush of this colour and no pen selected, so fills are exact.
+WmfWriter filled(QRgb colour)
+{
+    WmfWriter w = canvas();
+    w.pen(kNullPen, 0, 0).select(0).brush(0, colour).select(1);
+    return w;
+}
+
+// Each 16-bit word of a record, in the order the file stores them.
+QByteArray yx(int y, int x)
+{
+    return ByteWriter().u16(y).u16(x);
+}
+
+QImage twoByTwo()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, kRed);
+    image.setPixel(1, 0, kGreen);
+    image.setPixel(0, 1, kBlue);
+    image.setPixel(1, 1, kWhite);
+    return image;
+}
+
+void patchU32(QByteArray &data, qsizetype at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+} // namespace
+
+class TestWmf : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void detectsByContent_data();
+    void detectsByContent();
+    void pictureSize_data();
+    void pictureSize();
+    void drawsEachRecordFamily_data();
+    void drawsEachRecordFamily();
+    void hatchedBrushLeavesGapsOrBackground_data();
+    void hatchedBrushLeavesGapsOrBackground();
+    void textUsesTheFontsCharacterSet_data();
+    void textUsesTheFontsCharacterSet();
+    void textIsDrawnWhereAndHowItIsAligned();
+    void bitmaps_data();
+    void bitmaps();
+    void refusals_data();
+    void refusals();
+    void truncatedAtEveryRecordBoundary_data();
+    void truncatedAtEveryRecordBoundary();
+    void damagedRecordSizeEndsPlayback_data();
+    void damagedRecordSizeEndsPlayback();
+    void objectIndexPastTheTableIsIgnored();
+    void bitmapShorterThanItsHeaderShowsItsRows();
+    void extremeCoordinatesStayInsideThePicture();
+};
+
+void TestWmf::detectsByContent_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("format");
+    QTest::newRow("placeable") << filled(kRed).placeable({0, 0, 100, 100}, 96).rectangle(0, 0, 9, 9).bytes()
+                               << int(metafile::Format::Wmf);
+    QTest::newRow("plain") << filled(kRed).bytes() << int(metafile::Format::Wmf);
+    QTest::newRow("png") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << int(metafile::Format::None);
+    QTest::newRow("empty") << QByteArray() << int(metafile::Format::None);
+    QTest::newRow("three bytes of the key") << QByteArray("\xD7\xCD\xC6", 3) << int(metafile::Format::None);
+    QTest::newRow("plain header of another version")
+        << QByteArray(ByteWriter().u16(1).u16(9).u16(0x0200).zeros(12)) << int(metafile::Format::None);
+}
+
+void TestWmf::detectsByContent()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, format);
+    QCOMPARE(int(metafile::detect(data)), format);
+}
+
+void TestWmf::pictureSize_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    auto shape = [](WmfWriter w) { return w.brush(0, kRed).select(0).rectangle(-30000, -30000, 30000, 30000).bytes(); };
+
+    QTest::newRow("placeable, twips") << shape(WmfWriter().placeable({0, 0, 5760, 4320}, 1440)) << QSize(384, 288);
+    QTest::newRow("placeable box not at the origin")
+        << shape(WmfWriter().placeable({-1000, 500, 2000, 1000}, 1000)) << QSize(192, 96);
+    QTest::newRow("plain, small extent in pixels") << shape(WmfWriter().windowExt(300, 200)) << QSize(300, 200);
+    QTest::newRow("plain, extent of 2048 is still pixels") << shape(WmfWriter().windowExt(2048, 10)) << QSize(2048, 10);
+    QTest::newRow("plain, large extent in twips") << shape(WmfWriter().windowExt(5760, 4320)) << QSize(384, 288);
+    QTest::newRow("plain, negative extent") << shape(WmfWriter().windowExt(-300, -200)) << QSize(300, 200);
+    QTest::newRow("plain, hundredths of a millimetre")
+        << shape(WmfWriter().mapMode(3).windowExt(2540, 1270)) << QSize(96, 48);
+    QTest::newRow("plain, twips map mode") << shape(WmfWriter().mapMode(6).windowExt(1440, 720)) << QSize(96, 48);
+    QTest::newRow("largest side") << shape(WmfWriter().placeable({0, 0, 16384, 10}, 96)) << QSize(16384, 10);
+}
+
+void TestWmf::pictureSize()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), size);
+    QCOMPARE(picture.image.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestWmf::drawsEachRecordFamily_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    QTest::newRow("rectangle") << filled(kRed).rectangle(10, 10, 50, 50).bytes()
+                               << QList<Probe>{{{30, 30}, kRed}, {{60, 60}, kNothing}, {{5, 5}, kNothing}};
+    QTest::newRow("rectangle with a border")
+        << canvas().pen(0, 6, kBlue).select(0).brush(0, kYellow).select(1).rectangle(20, 20, 80, 80).bytes()
+        << QList<Probe>{{{20, 50}, kBlue}, {{50, 20}, kBlue}, {{50, 50}, kYellow}, {{10, 50}, kNothing}};
+    QTest::newRow("ellipse") << filled(kGreen).ellipse(10, 10, 90, 90).bytes()
+                             << QList<Probe>{{{50, 50}, kGreen}, {{50, 12}, kGreen}, {{13, 13}, kNothing}};
+    QTest::newRow("polygon") << filled(kRed).polygon({{10, 90}, {90, 90}, {50, 10}}).bytes()
+                             << QList<Probe>{{{50, 70}, kRed}, {{15, 20}, kNothing}, {{85, 20}, kNothing}};
+    QTest::newRow("polyline") << canvas().pen(0, 4, kBlue).select(0).polyline({{10, 50}, {90, 50}}).bytes()
+                              << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}, {{95, 50}, kNothing}};
+    QTest::newRow("move and line")
+        << canvas().pen(0, 4, kRed).select(0).record(0x0214, yx(10, 50)).record(0x0213, yx(90, 50)).bytes()
+        << QList<Probe>{{{50, 50}, kRed}, {{40, 50}, kNothing}, {{50, 5}, kNothing}};
+
+    auto twoSquares = [](bool winding) {
+        WmfWriter w = filled(kRed);
+        if (winding)
+            w.words(0x0106, {2});
+        ByteWriter p;
+        p.u16(2).u16(4).u16(4);
+        for (const QPoint pt : {QPoint(10, 10), QPoint(90, 10), QPoint(90, 90), QPoint(10, 90),
+                                QPoint(30, 30), QPoint(70, 30), QPoint(70, 70), QPoint(30, 70)})
+            p.u16(pt.x()).u16(pt.y());
+        return w.record(0x0538, p).bytes();
+    };
+    QTest::newRow("polypolygon, alternate fill leaves the hole")
+        << twoSquares(false) << QList<Probe>{{{20, 20}, kRed}, {{50, 50}, kNothing}};
+    QTest::newRow("polypolygon, winding fill covers it")
+        << twoSquares(true) << QList<Probe>{{{20, 20}, kRed}, {{50, 50}, kRed}};
+
+    QTest::newRow("round rectangle") << filled(kBlue).words(0x061C, {40, 40, 90, 90, 10, 10}).bytes()
+                                     << QList<Probe>{{{50, 50}, kBlue}, {{50, 11}, kBlue}, {{12, 12}, kNothing}};
+    // Box 10..90, from the radial at 0 degrees to the one at 90: the upper right quarter.
+    QTest::newRow("pie") << filled(kRed).words(0x081A, {10, 50, 50, 90, 90, 90, 10, 10}).bytes()
+                         << QList<Probe>{{{65, 35}, kRed}, {{35, 35}, kNothing}, {{65, 65}, kNothing}};
+    QTest::newRow("chord") << filled(kRed).words(0x0830, {10, 50, 50, 90, 90, 90, 10, 10}).bytes()
+                           << QList<Probe>{{{75, 25}, kRed}, {{60, 40}, kNothing}, {{35, 65}, kNothing}};
+    QTest::newRow("arc") << canvas().pen(0, 4, kRed).select(0).words(0x0817, {10, 50, 50, 90, 90, 90, 10, 10}).bytes()
+                         << QList<Probe>{{{78, 22}, kRed}, {{22, 78}, kNothing}, {{50, 50}, kNothing}};
+    QTest::newRow("null brush draws only the border")
+        << canvas().pen(0, 4, kBlue).select(0).brush(kNullBrush, kRed).select(1).rectangle(10, 10, 90, 90).bytes()
+        << QList<Probe>{{{10, 50}, kBlue}, {{50, 50}, kNothing}};
+    QTest::newRow("set pixel") << canvas().record(0x041F, ByteWriter().colour(kGreen).u16(30).u16(20)).bytes()
+                               << QList<Probe>{{{20, 30}, kGreen}, {{21, 30}, kNothing}, {{20, 31}, kNothing}};
+    QTest::newRow("pattern blit with the brush")
+        << filled(kGreen).record(0x061D, ByteWriter().u32(0x00F00021).u16(40).u16(40).u16(10).u16(10)).bytes()
+        << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};
+
+    QTest::newRow("restore brings back the saved brush")
+        << canvas().pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).words(0x001E, {})
+               .brush(0, kBlue).select(2).words(0x0127, {0xFFFF}).rectangle(0, 0, 50, 50).bytes()
+        << QList<Probe>{{{25, 25}, kRed}};
+    // Slot 0 held the selected pen; a green brush takes the freed slot and is selected from
+    // it; the pen drawn is still blue.
+    QTest::newRow("deleting a selected object keeps its copy selected")
+        << canvas().pen(0, 6, kBlue).select(0).brush(0, kYellow).select(1).deleteObject(0)
+               .brush(0, kGreen).select(0).rectangle(20, 20, 80, 80).bytes()
+        << QList<Probe>{{{20, 50}, kBlue}, {{50, 50}, kGreen}};
+
+    QTest::newRow("a later window extent scales the drawing")
+        << filled(kRed).windowExt(200, 200).rectangle(0, 0, 100, 100).bytes()
+        << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
+    QTest::newRow("window origin moves it")
+        << filled(kRed).windowOrg(50, 50).rectangle(50, 50, 100, 100).bytes()
+        << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
+    QTest::newRow("placeable box maps onto the picture")
+        << filled(kRed).placeable({0, 0, 2000, 1000}, 2000).windowOrg(0, 0).windowExt(2000, 1000)
+               .rectangle(1000, 0, 2000, 1000).bytes()
+        << QList<Probe>{{{72, 24}, kRed}, {{24, 24}, kNothing}};
+    QTest::newRow("metric map mode counts y upwards")
+        << WmfWriter().mapMode(3).windowExt(2540, 2540).pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1)
+               .rectangle(0, 0, 1270, -1270).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kNothing}, {{72, 24}, kNothing}};
+    QTest::newRow("pen width scales with the window")
+        << canvas().windowExt(1000, 1000).pen(0, 100, kBlue).select(0).polyline({{0, 500}, {1000, 500}}).bytes()
+        << QList<Probe>{{{50, 46}, kBlue}, {{50, 53}, kBlue}, {{50, 40}, kNothing}};
+
+    QTest::newRow("clip rectangle") << filled(kRed).words(0x0416, {50, 50, 0, 0}).rectangle(0, 0, 100, 100).bytes()
+                                    << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
+    QTest::newRow("excluded rectangle") << filled(kRed).words(0x0415, {50, 50, 0, 0}).rectangle(0, 0, 100, 100).bytes()
+                                        << QList<Probe>{{{25, 25}, kNothing}, {{75, 75}, kRed}};
+    QTest::newRow("raster op black") << filled(kRed).words(0x0104, {1}).rectangle(0, 0, 50, 50).bytes()
+                                     << QList<Probe>{{{25, 25}, kBlack}};
+    QTest::newRow("raster op white") << filled(kRed).words(0x0104, {16}).rectangle(0, 0, 50, 50).bytes()
+                                     << QList<Probe>{{{25, 25}, kWhite}};
+    QTest::newRow("raster op nop leaves what is there")
+        << filled(kRed).rectangle(0, 0, 50, 50).words(0x0104, {11}).brush(0, kBlue).select(2).rectangle(0, 0, 100, 100).bytes()
+        << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
+    QTest::newRow("unknown records are skipped")
+        << filled(kRed).words(0x0999, {1, 2, 3}).words(0x0626, {15, 0}).rectangle(0, 0, 50, 50).bytes()
+        << QList<Probe>{{{25, 25}, kRed}};
+}
+
+void TestWmf::drawsEachRecordFamily()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<Probe>, probes);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QString problems = checkProbes(picture.image, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestWmf::hatchedBrushLeavesGapsOrBackground_data()
+{
+    QTest::addColumn<bool>("opaque");
+    QTest::newRow("transparent background") << false;
+    QTest::newRow("opaque background") << true;
+}
+
+void TestWmf::hatchedBrushLeavesGapsOrBackground()
+{
+    QFETCH(bool, opaque);
+    const QByteArray data = canvas().pen(kNullPen, 0, 0).select(0).brush(2, kRed, 0).select(1)
+                                .words(0x0102, {opaque ? 2 : 1}).backColour(kGreen).rectangle(0, 0, 100, 100).bytes();
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QRect column(50, 40, 1, 16);
+    QVERIFY(hasColourIn(picture.image, column, kRed));
+    QCOMPARE(hasColourIn(picture.image, column, kGreen), opaque);
+    QCOMPARE(hasColourIn(picture.image, column, kNothing), !opaque);
+}
+
+void TestWmf::textUsesTheFontsCharacterSet_data()
+{
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("sameAsCyrillic");
+    // Ж in each set that has it; then the byte of Ж in 1251 read as Western European.
+    QTest::newRow("Russian") << 204 << QByteArray("\xC6") << true;
+    QTest::newRow("system default is 1251") << 1 << QByteArray("\xC6") << true;
+    QTest::newRow("OEM is code page 866") << 255 << QByteArray("\x86") << true;
+    QTest::newRow("Western is 1252") << 0 << QByteArray("\xC6") << false;
+}
+
+void TestWmf::textUsesTheFontsCharacterSet()
+{
+    QFETCH(int, charset);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, sameAsCyrillic);
+    auto draw = [](int set, const QByteArray &text) {
+        return metafile::render(canvas().font(-40, set, "DejaVu Sans").select(0).words(0x0102, {1})
+                                    .textOut(10, 10, text).bytes()).image;
+    };
+    const QImage reference = draw(204, "\xC6");
+    QVERIFY(!reference.isNull());
+    const QImage image = draw(charset, bytes);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image == reference, sameAsCyrillic);
+}
+
+void TestWmf::textIsDrawnWhereAndHowItIsAligned()
+{
+    // Left, top aligned at (10, 10): the letters lie right of and below that point.
+    const QByteArray left = canvas().font(-30, 204, "DejaVu Sans").select(0).words(0x0102, {1})
+                                .textColour(kBlue).textOut(10, 10, "\xC6\xC6").bytes();
+    const QImage a = metafile::render(left).image;
+    QVERIFY(!a.isNull());
+    QVERIFY(hasColourIn(a, QRect(10, 10, 50, 35), kBlue));
+    QVERIFY(!hasColourIn(a, QRect(0, 0, 100, 9), kBlue));
+    QVERIFY(!hasColourIn(a, QRect(0, 0, 9, 100), kBlue));
+
+    // Right aligned (TA_RIGHT) at x = 90 with an opaque background: all of it left of 90.
+    const QByteArray right = canvas().font(-30, 204, "DejaVu Sans").select(0).words(0x012E, {2})
+                                 .textColour(kBlue).backColour(kYellow).textOut(90, 10, "\xC6\xC6").bytes();
+    const QImage b = metafile::render(right).image;
+    QVERIFY(!b.isNull());
+    QVERIFY(hasColourIn(b, QRect(40, 10, 50, 35), kBlue));
+    QVERIFY(hasColourIn(b, QRect(40, 10, 50, 35), kYellow));
+    QVERIFY(!hasColourIn(b, QRect(91, 0, 9, 100), kBlue));
+    QVERIFY(!hasColourIn(b, QRect(91, 0, 9, 100), kYellow));
+}
+
+void TestWmf::bitmaps_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<Probe>>("probes");
+    const QList<Probe> quarters{{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kWhite}};
+    for (const int bits : {4, 8, 24, 32})
+        QTest::newRow(qPrintable(QStringLiteral("stretched DIB, %1 bits").arg(bits)))
+            << canvas().stretchDib({0, 0, 100, 100}, {2, 2}, packedDib(twoByTwo(), bits)).bytes() << quarters;
+
+    QImage mono(2, 2, QImage::Format_RGB32);
+    mono.fill(kWhite);
+    mono.setPixel(0, 0, kBlack);
+    mono.setPixel(1, 1, kBlack);
+    QTest::newRow("stretched DIB, 1 bit")
+        << canvas().stretchDib({0, 0, 100, 100}, {2, 2}, packedDib(mono, 1)).bytes()
+        << QList<Probe>{{{25, 25}, kBlack}, {{75, 25}, kWhite}, {{75, 75}, kBlack}};
+
+    // 4 × 2, bottom row first: a run of four reds; then blue, red, blue and the rest skipped.
+    const QList<QRgb> table{kBlack, kRed, kBlue};
+    const QByteArray rle8 = dibHeader(4, 2, 8, 1, table) + QByteArray("\x04\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x01", 12);
+    const QByteArray rle4 = dibHeader(4, 2, 4, 2, table) + QByteArray("\x04\x11\x00\x00\x00\x03\x21\x20\x00\x01", 10);
+    const QList<Probe> rleProbes{{{5, 15}, kRed}, {{35, 15}, kRed}, {{5, 5}, kBlue}, {{15, 5}, kRed},
+                                 {{25, 5}, kBlue}, {{35, 5}, kNothing}};
+    QTest::newRow("RLE8") << canvas().stretchDib({0, 0, 40, 20}, {4, 2}, rle8).bytes() << rleProbes;
+    QTest::newRow("RLE4") << canvas().stretchDib({0, 0, 40, 20}, {4, 2}, rle4).bytes() << rleProbes;
+
+    ByteWriter bitBlt;
+    bitBlt.u32(0x00CC0020).u16(0).u16(0).u16(2).u16(2).u16(10).u16(20).raw(packedDib(twoByTwo(), 24));
+    QTest::newRow("DIB bit blit, at its own size")
+        << canvas().record(0x0940, bitBlt).bytes()
+        << QList<Probe>{{{20, 10}, kRed}, {{21, 10}, kGreen}, {{20, 11}, kBlue}, {{22, 10}, kNothing}};
+    ByteWriter stretchBlt;
+    stretchBlt.u32(0x00CC0020).u16(2).u16(2).u16(0).u16(0).u16(50).u16(50).u16(0).u16(0).raw(packedDib(twoByTwo(), 24));
+    QTest::newRow("DIB stretch blit")
+        << canvas().record(0x0B41, stretchBlt).bytes()
+        << QList<Probe>{{{10, 10}, kRed}, {{40, 10}, kGreen}, {{10, 40}, kBlue}, {{60, 60}, kNothing}};
+    ByteWriter toDevice;
+    toDevice.u16(0).u16(2).u16(0).u16(0).u16(0).u16(2).u16(2).u16(30).u16(30).raw(packedDib(twoByTwo(), 24));
+    QTest::newRow("DIB bits to the device")
+        << canvas().record(0x0D33, toDevice).bytes()
+        << QList<Probe>{{{30, 30}, kRed}, {{31, 31}, kWhite}, {{29, 30}, kNothing}};
+    // A white-on-black mask ANDed in, then the picture ORed over it: white in the mask
+    // shows what is below, as masked icons are drawn.
+    QImage mask(2, 1, QImage::Format_RGB32);
+    mask.setPixel(0, 0, kBlack);
+    mask.setPixel(1, 0, kWhite);
+    QTest::newRow("mask ANDed over a fill")
+        << filled(kGreen).rectangle(0, 0, 100, 100).stretchDib({0, 0, 100, 50}, {2, 1}, packedDib(mask, 24), 0x008800C6).bytes()
+        << QList<Probe>{{{25, 25}, kBlack}, {{75, 25}, kGreen}, {{50, 75}, kGreen}};
+}
+
+void TestWmf::bitmaps()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<Probe>, probes);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QString problems = checkProbes(picture.image, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestWmf::refusals_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");
+    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    QTest::newRow("not a metafile") << QByteArray("GIF89a......") << QStringLiteral("это не метафайл");
+    QTest::newRow("units per inch of 0")
+        << filled(kRed).placeable({0, 0, 100, 100}, 0).rectangle(0, 0, 50, 50).bytes()
+        << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+    QTest::newRow("a side of 0") << filled(kRed).placeable({0, 0, 0, 100}, 96).rectangle(0, 0, 50, 50).bytes()
+                                 << QStringLiteral("в метафайле не указан размер рисунка");
+    QTest::newRow("no window extent")
+        << WmfWriter().brush(0, kRed).select(0).rectangle(0, 0, 50, 50).bytes()
+        << QStringLiteral("в метафайле не указан размер рисунка");
+    QTest::newRow("wider than the cap") << filled(kRed).placeable({0, 0, 16385, 10}, 96).rectangle(0, 0, 5, 5).bytes()
+                                        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    QTest::newRow("more pixels than the cap")
+        << filled(kRed).placeable({0, 0, 9000, 9000}, 96).rectangle(0, 0, 5, 5).bytes()
+        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    QTest::newRow("header only") << canvas().bytes() << nothing;
+    QTest::newRow("only a shape outside the picture") << filled(kRed).rectangle(200, 200, 300, 300).bytes() << nothing;
+    QTest::newRow("only a null pen and brush") << canvas().pen(kNullPen, 0, 0).select(0).brush(kNullBrush, 0).select(1)
+                                                      .rectangle(0, 0, 50, 50).bytes() << nothing;
+    QTest::newRow("placeable header cut short") << filled(kRed).placeable({0, 0, 100, 100}, 96).bytes().left(15)
+                                                << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+}
+
+void TestWmf::refusals()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY(picture.image.isNull());
+    QCOMPARE(picture.error, reason);
+}
+
+void TestWmf::truncatedAtEveryRecordBoundary_data()
+{
+    drawsEachRecordFamily_data();
+}
+
+// Every fixture cut after each of its records is still a clean result: a picture of the
+// fixture's size, or a refusal with a reason; never both, never neither.
+void TestWmf::truncatedAtEveryRecordBoundary()
+{
+    QFETCH(QByteArray, data);
+    const QSize full = metafile::render(data).image.size();
+    QVERIFY(full.isValid());
+    for (qsizetype cut = 0; cut < data.size(); cut += 2) {
+        const metafile::Picture picture = metafile::render(data.left(cut));
+        QVERIFY2(picture.image.isNull() != picture.error.isEmpty(), qPrintable(QString::number(cut)));
+        if (!picture.image.isNull())
+            QCOMPARE(picture.image.size(), full);
+    }
+}
+
+void TestWmf::damagedRecordSizeEndsPlayback_data()
+{
+    QTest::addColumn<std::uint32_t>("size");
+    QTest::newRow("zero") << std::uint32_t(0);
+    QTest::newRow("all ones") << std::uint32_t(0xFFFFFFFF);
+    QTest::newRow("one past the file") << std::uint32_t(200);
+}
+
+// Red on the left, then blue on the right; the blue record's size is damaged. The red is
+// shown, the blue and everything after it is not.
+void TestWmf::damagedRecordSizeEndsPlayback()
+{
+    QFETCH(std::uint32_t, size);
+    WmfWriter w = filled(kRed);
+    w.rectangle(0, 0, 50, 100).brush(0, kBlue).select(2).rectangle(50, 0, 100, 100);
+    const QList<qsizetype> at = w.boundaries();
+    QByteArray data = w.bytes();
+    const qsizetype blueRectangle = at[at.size() - 3];
+    patchU32(data, blueRectangle, size);
+
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QString problems = checkProbes(picture.image, {{{25, 50}, kRed}, {{75, 50}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+    // Cut just before that record, the same picture; cut inside the first rectangle, none.
+    QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
+    const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
+    QCOMPARE(none.error, QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+}
+
+void TestWmf::objectIndexPastTheTableIsIgnored()
+{
+    // Two slots: the third object has nowhere to go; selecting or deleting past the table
+    // changes nothing, so the red brush stays.
+    WmfWriter w = canvas(2);
+    w.pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).brush(0, kBlue).select(2).select(999).select(0xFFFF)
+        .deleteObject(40000).rectangle(0, 0, 100, 100);
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.pixel(50, 50), kRed);
+}
+
+void TestWmf::bitmapShorterThanItsHeaderShowsItsRows()
+{
+    // 10 × 10, 24-bit, but only the three bottom rows are present.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(kGreen);
+    QByteArray dib = packedDib(image, 24);
+    dib.chop(7 * 32);
+    const metafile::Picture picture = metafile::render(canvas().stretchDib({0, 0, 100, 100}, {10, 10}, dib).bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QString problems = checkProbes(picture.image, {{{50, 95}, kGreen}, {{50, 75}, kGreen}, {{50, 50}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+
+    // A header that claims more palette than there is bytes: nothing to decode, no picture.
+    const QByteArray noBits = dibHeader(4, 4, 8, 0, {}).left(40);
+    QCOMPARE(metafile::render(canvas().stretchDib({0, 0, 100, 100}, {4, 4}, noBits).bytes()).error,
+             QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+}
+
+void TestWmf::extremeCoordinatesStayInsideThePicture()
+{
+    // Coordinates at both ends of 16 bits, scaled up by a tiny window: still drawn, clamped.
+    WmfWriter w = filled(kRed);
+    w.windowExt(1, 1).polygon({{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}})
+        .pen(0, 32767, kBlue).select(2).polyline({{-32768, 0}, {32767, 0}});
+    w.words(0x0817, {-32768, 32767, 32767, -32768, 32767, 32767, -32768, -32768});
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(100, 100));
+}
+
+QTEST_MAIN(TestWmf)
+#include "tst_metafile_wmf.moc"
