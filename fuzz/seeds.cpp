@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of every fuzz target: seeds/<target>/<seed>. Every seed is made
 // here, by our own code, so the corpora hold no file from elsewhere.
+#include "eventscript.h"
 #include "numbertext.h"
+#include "fuzzdialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -60,11 +62,38 @@ void numberTextSeeds(SeedWriter &seeds)
         seeds.write(singleBytes(value) + numberToText(value, u',').toUtf8());
 }
 
+// Every control once with everyday measures and answers, then with hostile ones, and one
+// long run through all controls in turn.
+void calculatorSeeds(SeedWriter &seeds)
+{
+    FuzzDialogs dialogs;
+    NoSettings settings;
+    Form1 window(dialogs, settings);
+    const QList<eventscript::Control> controls = eventscript::clickableControls(window);
+    const QList<QList<QByteArray>> measures = {
+        {"3", "4", "5", "30", "15"},
+        {"", " ", "abc", "-2", "0"},
+        {"1e38", "3e38", "1e-45", "-1e38", "1e400"},
+        {"2,5", "0.1", "1 000", "90", "60"},
+    };
+    QList<eventscript::Event> all;
+    for (const eventscript::Control &control : controls) {
+        for (const QList<QByteArray> &values : measures) {
+            const eventscript::Event event{control.name.toUtf8(), values, values + values};
+            seeds.write(eventscript::encode({event}));
+            if (&values == &measures.front())
+                all.append(event);
+        }
+    }
+    seeds.write(eventscript::encode(all));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: fuzz_seeds OUTPUT-FOLDER\n");
         return 2;
@@ -72,6 +101,7 @@ int main(int argc, char *argv[])
     const QString root = QString::fromLocal8Bit(argv[1]);
     const std::pair<const char *, std::function<void(SeedWriter &)>> targets[] = {
         {"fuzz_numbertext", numberTextSeeds},
+        {"fuzz_calculators", calculatorSeeds},
     };
     for (const auto &[target, write] : targets) {
         SeedWriter seeds(root, target);
