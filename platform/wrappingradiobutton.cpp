@@ -1,13 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wrappingradiobutton.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+namespace {
+
+// What a screen reader sees of the button. Qt's own interface for buttons toggles the
+// button on the toggle action without a click, and clicks on the press action only after
+// a delay; an option button is chosen by its click, so both actions click it, at once.
+class AccessibleOptionButton : public QAccessibleWidget
+{
+public:
+    explicit AccessibleOptionButton(WrappingRadioButton *button)
+        : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() || actionName == toggleAction()) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    WrappingRadioButton *button() const { return static_cast<WrappingRadioButton *>(widget()); }
+};
+
+QAccessibleInterface *accessibleOptionButton(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("WrappingRadioButton") && object && object->isWidgetType())
+        return new AccessibleOptionButton(static_cast<WrappingRadioButton *>(object));
+    return nullptr;
+}
+
+} // namespace
+
 WrappingRadioButton::WrappingRadioButton(const QString &text, QWidget *parent)
     : QRadioButton(text, parent)
 {
+    static const bool accessibleInterfaceInstalled = [] {
+        QAccessible::installFactory(accessibleOptionButton);
+        return true;
+    }();
+    Q_UNUSED(accessibleInterfaceInstalled);
 }
 
 void WrappingRadioButton::paintEvent(QPaintEvent *)

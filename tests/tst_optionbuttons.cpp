@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every way of choosing an option button runs its calculator exactly once.
+#include "formdriver.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QLocale>
+#include <QRadioButton>
+
+class TestOptionButtons : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian)); }
+    void computesOnce_data();
+    void computesOnce();
+    void screenReaderSeesAnOptionButton();
+};
+
+namespace {
+
+enum class Way { Mouse, Space, ArrowDown, ArrowUp, PressAction, ToggleAction };
+
+void choose(FormDriver &form, QAbstractButton *rhombus, Way way)
+{
+    switch (way) {
+    case Way::Mouse:
+        QTest::mouseClick(rhombus, Qt::LeftButton, {}, QPoint(rhombus->width() - 5, rhombus->height() / 2));
+        return;
+    case Way::Space:
+        rhombus->setFocus();
+        QTest::keyClick(rhombus, Qt::Key_Space);
+        return;
+    case Way::ArrowDown:
+    case Way::ArrowUp: {
+        // From the selected button next to it: the trapezoid above, the parallelogram below.
+        QAbstractButton *from = form.button(QLatin1String(way == Way::ArrowDown ? "Option3" : "Option2"));
+        from->setChecked(true);
+        from->setFocus();
+        QTest::keyClick(from, way == Way::ArrowDown ? Qt::Key_Down : Qt::Key_Up);
+        return;
+    }
+    case Way::PressAction:
+    case Way::ToggleAction: {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(rhombus);
+        QVERIFY(accessible && accessible->actionInterface());
+        accessible->actionInterface()->doAction(way == Way::PressAction
+                                                    ? QAccessibleActionInterface::pressAction()
+                                                    : QAccessibleActionInterface::toggleAction());
+        return;
+    }
+    }
+}
+
+} // namespace
+
+void TestOptionButtons::computesOnce_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<bool>("alreadySelected");
+    QTest::newRow("mouse") << Way::Mouse << false;
+    QTest::newRow("mouse on the selected one") << Way::Mouse << true;
+    QTest::newRow("space") << Way::Space << false;
+    QTest::newRow("space on the selected one") << Way::Space << true;
+    QTest::newRow("arrow down") << Way::ArrowDown << false;
+    QTest::newRow("arrow up") << Way::ArrowUp << false;
+    QTest::newRow("screen reader's press") << Way::PressAction << false;
+    QTest::newRow("screen reader's press on the selected one") << Way::PressAction << true;
+    QTest::newRow("screen reader's toggle") << Way::ToggleAction << false;
+    QTest::newRow("screen reader's toggle on the selected one") << Way::ToggleAction << true;
+}
+
+void TestOptionButtons::computesOnce()
+{
+    QFETCH(Way, way);
+    QFETCH(bool, alreadySelected);
+    FormDriver form;
+    form.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QAbstractButton *rhombus = form.button(QStringLiteral("Option4"));
+    if (alreadySelected)
+        rhombus->setChecked(true);
+    // The rhombus asks for its diagonals: one calculation is these two prompts, no more.
+    form.dialogs.expectPrompt(QStringLiteral("введите диагональ d1"), QStringLiteral("6"))
+        .expectPrompt(QStringLiteral("введите диагональ d2"), QStringLiteral("4"));
+
+    choose(form, rhombus, way);
+    QTest::qWait(200); // long enough for a delayed click to show
+
+    QCOMPARE(form.dialogs.problems(), QString());
+    QCOMPARE(form.dialogs.askedPrompts().size(), 2);
+    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("12"));
+    QVERIFY(rhombus->isChecked());
+    const QList<QAbstractButton *> checked = [&] {
+        QList<QAbstractButton *> all;
+        for (auto *button : form.window.centralWidget()->findChildren<QRadioButton *>())
+            if (button->isChecked())
+                all.append(button);
+        return all;
+    }();
+    QCOMPARE(checked, QList<QAbstractButton *>{rhombus});
+}
+
+void TestOptionButtons::screenReaderSeesAnOptionButton()
+{
+    FormDriver form;
+    QAbstractButton *circle = form.button(QStringLiteral("Option7"));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(circle);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::RadioButton);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("круг"));
+    QVERIFY(accessible->state().checkable);
+    QVERIFY(!accessible->state().checked);
+    circle->setChecked(true);
+    QVERIFY(accessible->state().checked);
+    const QStringList actions = accessible->actionInterface()->actionNames();
+    QVERIFY(actions.contains(QAccessibleActionInterface::pressAction()));
+    QVERIFY(actions.contains(QAccessibleActionInterface::toggleAction()));
+}
+
+QTEST_MAIN(TestOptionButtons)
+#include "tst_optionbuttons.moc"
