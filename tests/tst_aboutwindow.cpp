@@ -2,6 +2,7 @@
 #include "aboutwindow.h"
 #include "application.h"
 #include "form1.h"
+#include "formdriver.h"
 #include "linecontrol.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-class NullSettings final : public SettingsStore
-{
-public:
-    bool write(const QString &, const QString &, const QString &, const QString &) override { return true; }
-};
 
 QList<AboutWindow *> aboutWindows()
 {
@@ -64,7 +59,7 @@ private:
     AboutWindow *clickAvtor();
 
     ScriptedDialogs m_dialogs;
-    NullSettings m_settings;
+    DiscardingSettingsStore m_settings;
     std::unique_ptr<Form1> m_window;
 };
 

@@ -2,6 +2,7 @@
 #include "backgroundpicture.h"
 #include "canvas.h"
 #include "form1.h"
+#include "formdriver.h"
 #include "picturefixtures.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -20,12 +21,6 @@
 using namespace picturefixtures;
 
 namespace {
-
-class NullSettings final : public SettingsStore
-{
-public:
-    bool write(const QString &, const QString &, const QString &, const QString &) override { return true; }
-};
 
 const QColor Red(200, 30, 30);
 const QColor Green(30, 200, 30);
@@ -70,7 +65,7 @@ private:
 
     QTemporaryDir m_dir;
     ScriptedDialogs m_dialogs;
-    NullSettings m_settings;
+    DiscardingSettingsStore m_settings;
     std::unique_ptr<Form1> m_window;
 };
 

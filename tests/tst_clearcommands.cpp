@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
 #include "form1.h"
+#include "formdriver.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
@@ -17,12 +18,6 @@
 #include <memory>
 
 namespace {
-
-class NullSettings final : public SettingsStore
-{
-public:
-    bool write(const QString &, const QString &, const QString &, const QString &) override { return true; }
-};
 
 const char *const AllFields[] = {"txtSt1", "txtSt2", "txtSt3", "Text1", "Text2", "txtRes", "Label5"};
 
@@ -63,12 +58,14 @@ private Q_SLOTS:
     void leavesValuesDrawingsAndSettingsAlone();
     void twiceIsOnce_data();
     void twiceIsOnce();
+    void calculatorReadsClearedBoxesAsZero_data();
+    void calculatorReadsClearedBoxesAsZero();
 
 private:
     void run(const QString &command);
 
     ScriptedDialogs m_dialogs;
-    NullSettings m_settings;
+    DiscardingSettingsStore m_settings;
     std::unique_ptr<Form1> m_window;
 };
 
@@ -184,6 +181,50 @@ void TestClearCommands::twiceIsOnce()
         twice << fieldText(*m_window, name);
     QCOMPARE(twice, once);
     QVERIFY(m_window->panel().Shape1->isHidden());
+}
+
+void TestClearCommands::calculatorReadsClearedBoxesAsZero_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("calculator");
+    QTest::addColumn<QString>("prompt"); // answered with a cancel, unless empty
+    for (const char *command : {"Command1", "OS"}) {
+        const auto row = [command](const char *calculator, const char *prompt = "") {
+            QTest::addRow("%s, then %s", command, calculator)
+                << QString::fromLatin1(command) << QString::fromLatin1(calculator) << QString::fromUtf8(prompt);
+        };
+        row("Option1");
+        row("Option2");
+        row("Option3");
+        row("Option5");
+        row("Option6", "введите третью сторону треугольника ");
+        row("Option8");
+    }
+}
+
+void TestClearCommands::calculatorReadsClearedBoxesAsZero()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, calculator);
+    QFETCH(QString, prompt);
+    Panel &panel = m_window->panel();
+    const QStringList measures = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("30"),
+                                  QStringLiteral("15")};
+    const QList<QLineEdit *> boxes = {panel.txtSt1, panel.txtSt2, panel.txtSt3, panel.Text1, panel.Text2};
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(measures[i]);
+    run(command);
+    if (!prompt.isEmpty())
+        m_dialogs.expectPrompt(prompt, QString());
+
+    auto *option = m_window->findChild<QRadioButton *>(calculator);
+    QVERIFY(option);
+    QTest::mouseClick(option, Qt::LeftButton);
+
+    // Whatever the calculator read came from a cleared box; the rest were 0 from the start.
+    const WorkingValues &v = panel.values;
+    QCOMPARE((QList<float>{v.a, v.b, v.h, v.degrees, v.minutes, v.S}), (QList<float>{0, 0, 0, 0, 0, 0}));
+    QCOMPARE(panel.txtRes->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestClearCommands)
