@@ -23,3 +23,6 @@ enum class SystemColour {
 
 // Those with a palette role come from the palette; the others keep their classic values.
 QColor systemColour(SystemColour colour, const QPalette &palette);
+
+// Black or white, whichever reads better on this back colour.
+QColor captionColourOn(const QColor &back);

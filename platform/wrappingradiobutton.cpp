@@ -90,8 +90,7 @@ void WrappingRadioButton::paintEvent(QPaintEvent *)
                                  indicator.height());
     style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicatorOption, &painter, this);
 
-    const int spacing = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, this);
-    const QRect textRect = rect().adjusted(indicator.right() + 1 + spacing, 0, 0, 0);
+    const QRect textRect = captionRect();
     painter.setPen(palette().color(QPalette::WindowText));
     painter.setFont(font());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
@@ -104,6 +103,22 @@ void WrappingRadioButton::paintEvent(QPaintEvent *)
                          .intersected(rect());
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
+}
+
+QRect WrappingRadioButton::captionRect() const
+{
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
+    const int spacing = style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &option, this);
+    return rect().adjusted(indicator.right() + 1 + spacing, 0, 0, 0);
+}
+
+void WrappingRadioButton::focusInEvent(QFocusEvent *event)
+{
+    // Every option button stays a tab stop of its own, in the window's tab order. Qt's
+    // buttons would make the group one stop, taking the others out of the Tab chain.
+    QWidget::focusInEvent(event);
 }
 
 bool WrappingRadioButton::hitButton(const QPoint &pos) const

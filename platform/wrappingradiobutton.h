@@ -11,7 +11,11 @@ class WrappingRadioButton : public QRadioButton
 public:
     explicit WrappingRadioButton(const QString &text, QWidget *parent = nullptr);
 
+    // Where the caption is laid out: the box right of the indicator.
+    QRect captionRect() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
 };
