@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 
 #include <limits>
 
@@ -82,6 +84,8 @@ Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     m_panel.window = this;
     m_panel.dialogs = &dialogs;
     setWindowTitle(formlayout::Caption.toString());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
     createControls();
     createMenu();
     setTabOrder();
@@ -106,17 +110,17 @@ void Form1::createControls()
             QPalette palette = control->palette();
             const QColor back = systemColour(*row.backColour, palette);
             palette.setColor(QPalette::Window, back);
-            // The caption's colour is left to us: keep it readable on a dark back colour.
-            if (back.lightness() < 110)
-                palette.setColor(QPalette::WindowText, Qt::white);
+            // The caption's colour is left to us: whichever of black and white reads better.
+            palette.setColor(QPalette::WindowText, captionColourOn(back));
             control->setPalette(palette);
             control->setBackgroundRole(QPalette::Window);
             control->setAutoFillBackground(true);
         }
+        // Labels and buttons are spoken by their captions, which Qt publishes itself (and a
+        // label's name follows its text, as the formula caption changes); the entry boxes
+        // are named here.
         if (!row.accessibleName.isEmpty())
             control->setAccessibleName(row.accessibleName.toString());
-        else if (row.kind != formlayout::Kind::Shape)
-            control->setAccessibleName(row.caption.trimmed().toString());
     }
     for (const formlayout::ControlRow &row : formlayout::controls()) {
         if (row.buddy) {
@@ -257,10 +261,22 @@ void Form1::closeEvent(QCloseEvent *event)
 
 void Form1::closeOtherWindows()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
+    // The other windows, in the order they were first shown; the last shown closes first.
+    // A window closing may take others with it, hence the guards.
+    QList<QPointer<QWidget>> windows;
+    for (QWindow *handle : QGuiApplication::topLevelWindows()) {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->windowHandle() == handle)
+                windows.append(widget);
+        }
+    }
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
         QWidget *window = *it;
-        if (window != this && window->isVisible() && !qobject_cast<QMenu *>(window))
+        if (!window || window == this || !window->isVisible())
+            continue;
+        // Menus, tooltips and the like are no windows of the program's own.
+        const Qt::WindowType type = window->windowType();
+        if (type == Qt::Window || type == Qt::Dialog)
             window->close();
     }
 }
