@@ -276,7 +276,7 @@ void Form1::closeOtherWindows()
             continue;
         // Menus, tooltips and the like are no windows of the program's own.
         const Qt::WindowType type = window->windowType();
-        if (type == Qt::Window || type == Qt::Dialog)
+        if (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)
             window->close();
     }
 }
