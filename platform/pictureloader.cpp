@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureloader.h"
 
+#include "metafile.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 
@@ -23,16 +24,26 @@ bool isShownFormat(const QByteArray &format)
     return std::any_of(std::begin(Shown), std::end(Shown), [&](const char *name) { return format == name; });
 }
 
-// A Windows metafile, placeable or plain, or an enhanced metafile, told by its first bytes.
-bool looksLikeMetafile(const QByteArray &head)
+// The picture cut to what can show, or left whole when no size is given.
+QImage visiblePart(const QImage &image, QSize visibleSize)
 {
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(head.constData() + at); };
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(head.constData() + at); };
-    if (head.size() >= 4 && u32(0) == 0x9AC6CDD7u)
-        return true;
-    if (head.size() >= 6 && (u16(0) == 1 || u16(0) == 2) && u16(2) == 9 && (u16(4) == 0x0100 || u16(4) == 0x0300))
-        return true;
-    return head.size() >= 44 && u32(0) == 1 && head.mid(40, 4) == " EMF";
+    if (visibleSize.isEmpty() || (image.width() <= visibleSize.width() && image.height() <= visibleSize.height()))
+        return image;
+    return image.copy(QRect(QPoint(0, 0), visibleSize));
+}
+
+// Our own player draws a metafile whole, at the size its header gives, from its bytes in memory.
+LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
+{
+    if (file.size() > qint64(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024)
+        return failure(QStringLiteral("файл метафайла слишком велик (%1 МБ)").arg(file.size() / (1024 * 1024)));
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != file.size())
+        return failure(QStringLiteral("файл не удаётся прочитать до конца"));
+    const metafile::Picture picture = metafile::render(bytes);
+    if (picture.image.isNull())
+        return failure(picture.error.isEmpty() ? QStringLiteral("метафайл повреждён") : picture.error);
+    return {visiblePart(picture.image, visibleSize), QString()};
 }
 
 } // namespace
@@ -53,8 +64,8 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
     if (file.size() == 0)
         return failure(QStringLiteral("файл пуст"));
 
-    if (looksLikeMetafile(file.peek(64)))
-        return failure(QStringLiteral("метафайлы (WMF и EMF) программа пока не показывает"));
+    if (metafile::detect(file.peek(64)) != metafile::Format::None)
+        return loadMetafile(file, visibleSize);
 
     QImageReader::setAllocationLimit(AllocationLimitMegabytes);
     QImageReader reader(&file);

@@ -76,6 +76,7 @@ void TestBackgroundPicture::initTestCase()
     QVERIFY(save(picture, file(QStringLiteral("small.bmp")), "BMP"));
     QVERIFY(save(picture, file(QStringLiteral("small.png")), "PNG"));
     QVERIFY(save(picture, file(QStringLiteral("small.jpg")), "JPG"));
+    QVERIFY(writeFile(file(QStringLiteral("small.wmf")), quadrantsMetafile(40, 30)));
     QVERIFY(save(quadrants(2000, 1400), file(QStringLiteral("large.jpg")), "JPG"));
     QImage blue(20, 20, QImage::Format_RGB32);
     blue.fill(Blue);
@@ -156,6 +157,7 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize_data()
     QTest::newRow("bitmap") << "small.bmp" << 0;
     QTest::newRow("PNG") << "small.png" << 0;
     QTest::newRow("JPEG") << "small.jpg" << 12;
+    QTest::newRow("metafile") << "small.wmf" << 0;
 }
 
 void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()

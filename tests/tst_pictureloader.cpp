@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturefixtures.h"
+#include "messages.h"
 #include "pictureloader.h"
+#include "wmfwriter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,6 +60,8 @@ void TestPictureLoader::initTestCase()
     QVERIFY(save(picture, path(QStringLiteral("picture.png")), "PNG"));
     QVERIFY(save(picture, path(QStringLiteral("picture.jpg")), "JPG"));
     QVERIFY(writeFile(path(QStringLiteral("picture.gif")), gif(picture)));
+    QVERIFY(writeFile(path(QStringLiteral("picture.wmf")), quadrantsMetafile(40, 30)));
+    QVERIFY(writeFile(path(QStringLiteral("metafile-named.jpg")), quadrantsMetafile(40, 30)));
     // The names lie; the content tells.
     QVERIFY(save(picture, path(QStringLiteral("png-named.bmp")), "PNG"));
     QVERIFY(save(picture, path(QStringLiteral("jpeg-named.gif")), "JPG"));
@@ -72,6 +76,8 @@ void TestPictureLoader::readsEachFormatByItsContent_data()
     QTest::newRow("PNG") << "picture.png" << 0;
     QTest::newRow("JPEG") << "picture.jpg" << 12;
     QTest::newRow("GIF") << "picture.gif" << 0;
+    QTest::newRow("metafile") << "picture.wmf" << 0;
+    QTest::newRow("metafile named .jpg") << "metafile-named.jpg" << 0;
     QTest::newRow("PNG named .bmp") << "png-named.bmp" << 0;
     QTest::newRow("JPEG named .gif") << "jpeg-named.gif" << 12;
     QTest::newRow("bitmap without a suffix") << "bitmap-without-suffix" << 0;
@@ -114,8 +120,8 @@ void TestPictureLoader::refusesWhatItCannotShow_data()
                                                << "рисунок повреждён, из него ничего не удалось прочитать";
     QTest::newRow("bitmap of 9000 × 9000") << "huge.bmp" << bitmapHeader(9000, 9000)
                                              << "рисунок слишком велик (9000 × 9000 точек), его не прочитать";
-    QTest::newRow("placeable metafile") << "picture.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) + QByteArray(40, '\0')
-                                        << "метафайлы (WMF и EMF) программа пока не показывает";
+    QTest::newRow("metafile that draws nothing") << "blank.wmf" << WmfWriter().windowExt(40, 30).bytes()
+                                                 << metafile::messages::nothingDrawn();
 }
 
 void TestPictureLoader::refusesWhatItCannotShow()
@@ -135,9 +141,11 @@ void TestPictureLoader::decodesOnlyWhatCanShow()
 {
     // Cut at the visible area from the top left, for readers that clip and those that do not.
     const QImage picture = quadrants(600, 400);
-    for (const char *format : {"JPG", "PNG", "BMP"}) {
+    QVERIFY(writeFile(path(QStringLiteral("large.wmf")), quadrantsMetafile(600, 400)));
+    for (const char *format : {"JPG", "PNG", "BMP", "WMF"}) {
         const QString file = path(QStringLiteral("large.") + QString::fromLatin1(format).toLower());
-        QVERIFY(save(picture, file, format));
+        if (qstrcmp(format, "WMF") != 0)
+            QVERIFY(save(picture, file, format));
         const LoadedPicture loaded = PictureLoader::load(file, QSize(350, 150));
         QCOMPARE(loaded.error, QString());
         QCOMPARE(loaded.image.size(), QSize(350, 150));

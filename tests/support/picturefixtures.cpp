@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturefixtures.h"
 
+#include "wmfwriter.h"
+
 #include <QFile>
 #include <QList>
 #include <QPainter>
@@ -21,6 +23,24 @@ QImage quadrants(int width, int height)
     painter.fillRect(0, midY, midX, height - midY, QColor(30, 30, 200));
     painter.fillRect(midX, midY, width - midX, height - midY, QColor(230, 230, 40));
     return image;
+}
+
+QByteArray quadrantsMetafile(int width, int height)
+{
+    const QImage colours = quadrants(2, 2);
+    const int midX = width / 2;
+    const int midY = height / 2;
+    WmfWriter w;
+    w.windowOrg(0, 0).windowExt(width, height);
+    w.pen(5, 0, 0).select(0); // no outline: the fills are exact
+    const QRect parts[] = {{0, 0, midX, midY}, {midX, 0, width - midX, midY},
+                           {0, midY, midX, height - midY}, {midX, midY, width - midX, height - midY}};
+    for (int i = 0; i < 4; ++i) {
+        const QRect &part = parts[i];
+        w.brush(0, colours.pixel(i % 2, i / 2)).select(i + 1);
+        w.rectangle(part.left(), part.top(), part.left() + part.width(), part.top() + part.height());
+    }
+    return w.bytes();
 }
 
 bool save(const QImage &image, const QString &fileName, const char *format)

@@ -13,6 +13,9 @@ namespace picturefixtures {
 // bottom right yellow, each a flat colour that survives JPEG compression.
 QImage quadrants(int width, int height);
 
+// The same quadrants as a 16-bit metafile whose logical units are pixels.
+QByteArray quadrantsMetafile(int width, int height);
+
 // The image saved in the given Qt format ("BMP", "PNG", "JPG") into fileName; false on failure.
 bool save(const QImage &image, const QString &fileName, const char *format);
 
