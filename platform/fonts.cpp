@@ -6,8 +6,10 @@
 QFont designFont(DesignFace face, qreal points, bool bold)
 {
     QFont font;
-    // Liberation Sans keeps the narrow metrics the design's boxes were measured with;
-    // DejaVu Sans is the wide face. Each falls back to the other, then to any sans-serif.
+    // The plain face is Liberation Sans: narrow enough that the design's long captions wrap
+    // inside their boxes (DejaVu Sans, wider and taller, needs a line more than the box
+    // holds). The wide face is DejaVu Sans. Each falls back to the other, then to any
+    // sans-serif face with the letters.
     if (face == DesignFace::SansSerif)
         font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     else

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real modal prompt as a user meets it: titled with the application title, the prompt
+// text as it stands, an empty answer box, Russian buttons, the typed text or nothing back.
+#include "application.h"
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the open prompt showed when the step looked at it.
+struct Seen {
+    QString title;
+    QString label;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString answerAtOpen;
+    int maxLength = 0;
+    QStringList buttons;
+};
+
+// Asks the prompt; once it is open, notes what it shows and lets the step answer it.
+QString askWith(const QString &text, Seen &seen, const std::function<void(QInputDialog *)> &answer)
+{
+    QTimer::singleShot(0, qApp, [&seen, answer] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QFAIL("no prompt open");
+            return;
+        }
+        seen.title = dialog->windowTitle();
+        const auto *label = dialog->findChild<QLabel *>();
+        seen.label = label ? label->text() : QString();
+        seen.labelFormat = label ? label->textFormat() : Qt::AutoText;
+        const auto *edit = dialog->findChild<QLineEdit *>();
+        seen.answerAtOpen = edit ? edit->text() : u"(no answer box)"_s;
+        seen.maxLength = edit ? edit->maxLength() : 0;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            seen.buttons << button->text();
+        seen.buttons.sort();
+        answer(dialog);
+    });
+    QtDialogs dialogs;
+    return dialogs.prompt(nullptr, text);
+}
+
+} // namespace
+
+class TestDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void applicationNames();
+    void prompt_data();
+    void prompt();
+};
+
+void TestDialogs::initTestCase()
+{
+    // The user's language is not Russian here: the Russian buttons must come all the same.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setUpApplication(*qApp);
+}
+
+void TestDialogs::applicationNames()
+{
+    QCOMPARE(QCoreApplication::applicationName(), u"Tavrin"_s);
+    QCOMPARE(QCoreApplication::organizationName(), u"Tavrin"_s);
+    // Qt's own texts, as its dialogs and the entry boxes' context menus show them.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), u"В&ставить"_s);
+}
+
+void TestDialogs::prompt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("typed and accepted") << u"введите сторону а"_s << u"2,5"_s << true << u"2,5"_s;
+    QTest::newRow("blanks kept in the prompt") << u"  сторона   b "_s << u" 7 "_s << true << u" 7 "_s;
+    QTest::newRow("markup shown as text") << u"<b>a</b> & b"_s << u"1"_s << true << u"1"_s;
+    QTest::newRow("nothing typed") << u"радиус"_s << QString() << true << QString();
+    QTest::newRow("cancelled after typing") << u"высота h"_s << u"12"_s << false << QString();
+    QTest::newRow("a very long answer") << u"сторона"_s << QString(40000, u'9') << true << QString(40000, u'9');
+}
+
+void TestDialogs::prompt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, typed);
+    QFETCH(bool, accept);
+    QFETCH(QString, expected);
+
+    Seen seen;
+    const QString answer = askWith(text, seen, [typed, accept](QInputDialog *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>();
+        // Pasted in one go: typing 40000 keys one by one would take long.
+        edit->insert(typed);
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        QTest::mouseClick(box->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+
+    QCOMPARE(answer, expected);
+    QCOMPARE(seen.title, u"Tavrin"_s);
+    QCOMPARE(seen.label, text);
+    QCOMPARE(seen.labelFormat, Qt::PlainText);
+    QCOMPARE(seen.answerAtOpen, QString());
+    QVERIFY(seen.maxLength > 40000);
+    QCOMPARE(seen.buttons, (QStringList{u"OK"_s, u"Отмена"_s}));
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"
