@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The About window as an X window manager sees it: this runs on a real X server.
+#include "aboutwindow.h"
+#include "application.h"
+#include "formdriver.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMap>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+// What windowproperties.py reads off the window.
+QMap<QString, QString> windowProperties(const QWidget *window)
+{
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(TAVRIN_WINDOW_PROPERTIES), QString::number(window->winId())});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
+        qWarning("windowproperties.py: %s", reader.readAllStandardError().constData());
+        return {};
+    }
+    QMap<QString, QString> properties;
+    for (const QString &line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const qsizetype equals = line.indexOf(u'=');
+        properties.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return properties;
+}
+
+} // namespace
+
+class TestAboutOnScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void toolWindowWithoutOwnerOrTaskbarButton();
+};
+
+void TestAboutOnScreen::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    setUpApplication(*qApp);
+}
+
+void TestAboutOnScreen::toolWindowWithoutOwnerOrTaskbarButton()
+{
+    FormDriver form;
+    QVERIFY(form.run(QStringLiteral("avtor")));
+    AboutWindow *about = form.window.findChild<AboutWindow *>();
+    QVERIFY2(!about, "the About window has an owner");
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (!about)
+            about = qobject_cast<AboutWindow *>(window);
+    QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowExposed(about));
+
+    const QMap<QString, QString> main = windowProperties(&form.window);
+    const QMap<QString, QString> properties = windowProperties(about);
+    QVERIFY(!properties.isEmpty());
+    QCOMPARE(main.value(QStringLiteral("type")), QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
+    // A utility window: taskbars list no button for it.
+    QVERIFY2(properties.value(QStringLiteral("type")).startsWith(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")),
+             qPrintable(properties.value(QStringLiteral("type"))));
+    // Transient for the program as a whole, not for the main window: it has no owner, so it
+    // neither hides with the main window nor is held above it.
+    QVERIFY(properties.value(QStringLiteral("transient_for")) != QString::number(form.window.winId()));
+    // A fixed frame: it cannot be resized, and has neither a minimise nor a maximise button.
+    QCOMPARE(properties.value(QStringLiteral("min_size")), QStringLiteral("595x357"));
+    QCOMPARE(properties.value(QStringLiteral("max_size")), QStringLiteral("595x357"));
+    constexpr int MinimiseAndMaximise = 0x08 | 0x10;
+    constexpr int MinimiseAndMaximiseButtons = 0x20 | 0x40;
+    constexpr int CloseFunction = 0x20;
+    const int functions = properties.value(QStringLiteral("mwm_functions")).toInt();
+    const int decorations = properties.value(QStringLiteral("mwm_decorations")).toInt();
+    QCOMPARE(functions & MinimiseAndMaximise, 0);
+    QCOMPARE(functions & CloseFunction, CloseFunction);
+    QCOMPARE(decorations & MinimiseAndMaximiseButtons, 0);
+    about->close();
+}
+
+QTEST_MAIN(TestAboutOnScreen)
+#include "aboutonscreen.moc"
