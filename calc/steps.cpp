@@ -30,6 +30,12 @@ BoxPair pairOf(Box box)
     Q_UNREACHABLE();
 }
 
+// A working value as the window shows it, with the locale's decimal point.
+QString valueText(float value)
+{
+    return numberToText(value, QLocale().decimalPoint().front());
+}
+
 } // namespace
 
 void storeSingle(float &target, double value, const QString &message)
@@ -82,11 +88,6 @@ void showResult(Panel &panel, QStringView caption)
 {
     setCaption(panel, caption);
     setResult(panel);
-}
-
-QString valueText(float value)
-{
-    return numberToText(value, QLocale().decimalPoint().front());
 }
 
 void runCalculator(Panel &panel, Calculator calculator)

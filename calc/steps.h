@@ -34,9 +34,6 @@ void setResult(Panel &panel);
 // The caption, then the result.
 void showResult(Panel &panel, QStringView caption);
 
-// A working value as the window shows it, in the locale's number format.
-QString valueText(float value);
-
 using Calculator = void (*)(Panel &);
 // Runs a calculator as the handler of its control: a failure stops it, and a warning box
 // says what went wrong; the window stays as the calculator left it.
