@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextLayout>
 
 namespace {
 
@@ -60,6 +61,25 @@ QAccessibleInterface *accessibleOptionButton(const QString &className, QObject *
     return nullptr;
 }
 
+// Breaks the caption into lines of the given width, between words where it can, and
+// returns the height they take. The lines follow one another with no leading between
+// them, so a caption of two lines fits a box two lines high at any scale.
+qreal layOutCaption(QTextLayout &layout, qreal width)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 } // namespace
 
 WrappingRadioButton::WrappingRadioButton(const QString &text, QWidget *parent)
@@ -90,17 +110,17 @@ void WrappingRadioButton::paintEvent(QPaintEvent *)
                                  indicator.height());
     style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicatorOption, &painter, this);
 
-    const QRect textRect = captionRect();
+    const QRect room = captionRect();
+    QTextLayout layout(caption, font(), this);
+    const qreal height = layOutCaption(layout, room.width());
+    const QPointF origin(room.left(), room.top() + (room.height() - height) / 2);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption);
+    layout.draw(&painter, origin);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
-        focus.rect = painter.boundingRect(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, caption)
-                         .adjusted(-1, 0, 1, 0)
-                         .intersected(rect());
+        focus.rect = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 1, 0).intersected(rect());
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }
