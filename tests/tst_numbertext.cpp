@@ -36,11 +36,18 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("trailing separator") << "5." << 5.0;
     QTest::newRow("second separator ends it") << "1.2.3" << 1.2;
     QTest::newRow("thousands with a blank") << "1 000" << 1000.0;
+    QTest::newRow("thousands with a no-break space") << "1\u00A0000" << 1000.0;
+    QTest::newRow("thousands and decimals") << "12 345,5" << 12345.5;
+    QTest::newRow("blank before the exponent ends it") << "1 e3" << 1.0;
+    QTest::newRow("blank inside the exponent ends it") << "1e 3" << 1.0;
     QTest::newRow("blanks around") << " \t\u00A012\n" << 12.0;
     QTest::newRow("trailing letters") << "12abc" << 12.0;
     QTest::newRow("blank then letters") << "12 abc" << 12.0;
     QTest::newRow("negative") << "-2" << -2.0;
     QTest::newRow("plus sign") << "+3" << 3.0;
+    QTest::newRow("negative zero") << "-0" << 0.0;
+    QTest::newRow("two signs") << "+-3" << 0.0;
+    QTest::newRow("sign, blank, digits") << "- 3" << 0.0;
     QTest::newRow("exponent") << "1e3" << 1000.0;
     QTest::newRow("capital exponent, signed") << "2,5E-1" << 0.25;
     QTest::newRow("exponent without digits") << "7e" << 7.0;
@@ -90,6 +97,7 @@ void TestNumberText::numberToText()
     QFETCH(QString, english);
     QCOMPARE(::numberToText(value, QLocale(QLocale::Russian).decimalPoint().front()), russian);
     QCOMPARE(::numberToText(value, QLocale(QLocale::English).decimalPoint().front()), english);
+    QCOMPARE(::numberToText(value, QLocale::c().decimalPoint().front()), english);
 }
 
 void TestNumberText::roundTripKeepsTheSingle()
