@@ -22,6 +22,9 @@ private Q_SLOTS:
     void radius_data();
     void radius();
     void resizeErasesMarksOnly();
+    void restoreErasesMarks();
+    void hidingKeepsTheSettings_data();
+    void hidingKeepsTheSettings();
 };
 
 namespace {
@@ -240,6 +243,38 @@ void TestSketches::resizeErasesMarksOnly()
     QCOMPARE(after.pixelColor(Line2Point), line2);
     QCOMPARE(after.pixelColor(MarkerCentre), Red);
     QVERIFY(form.panel().Shape1->isVisible());
+}
+
+void TestSketches::restoreErasesMarks()
+{
+    FormDriver form;
+    form.run(QStringLiteral("cmdRes"));
+    QCOMPARE(drawn(form.panel().canvas->marks()).size(), 3);
+    form.window.showMinimized();
+    QTRY_VERIFY(form.window.isMinimized());
+    form.window.showNormal();
+    QTRY_VERIFY(!form.window.isMinimized());
+    QCOMPARE(drawn(form.panel().canvas->marks()), QStringList());
+    QVERIFY(form.panel().Shape1->isVisible());
+}
+
+void TestSketches::hidingKeepsTheSettings_data()
+{
+    QTest::addColumn<QString>("hiding");
+    QTest::newRow("Option2") << "Option2";
+    QTest::newRow("Option3") << "Option3";
+    QTest::newRow("Option5") << "Option5";
+}
+
+void TestSketches::hidingKeepsTheSettings()
+{
+    QFETCH(QString, hiding);
+    FormDriver form;
+    form.run(QStringLiteral("Option1"));
+    form.run(hiding);
+    QCOMPARE(describeMarker(*form.panel().Shape1), QStringLiteral("hidden square, cross, fill #ff0000, back #ffffff"));
+    form.run(QStringLiteral("cmdRes"));
+    QCOMPARE(describeMarker(*form.panel().Shape1), QStringLiteral("shown square, solid, fill #ff0000, back #ffffff"));
 }
 
 QTEST_MAIN(TestSketches)
