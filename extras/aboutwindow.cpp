@@ -31,7 +31,8 @@ QString AboutWindow::credits()
     // The runs of blanks carry each part onto a line of its own in the wide label.
     return QStringLiteral("Таврин — площади фигур" "            "
                           "учебная программа" "                       "
-                          "из свободного проекта Таврин");
+                          "из свободного проекта Таврин" "     "
+                          "на Qt 6");
 }
 
 AboutWindow::AboutWindow()
