@@ -5,6 +5,7 @@
 #              entry, icons and metainfo
 # make package — build, then a Debian package in the build folder (tavrin_*.deb)
 # make fuzz  — build the libFuzzer targets with clang and run each for FUZZ_SECONDS at once
+# make bench — the benchmarks' tools and a build with them, then start-up, memory and pictures
 
 BUILD ?= build
 JOBS  ?= $(shell nproc)
@@ -19,7 +20,7 @@ endif
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test install package fuzz clean
+.PHONY: all deps build run test install package fuzz bench clean
 
 all: build
 
@@ -48,5 +49,11 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	scripts/run-fuzzers $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+bench:
+	@scripts/install-deps bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BENCH=ON -DTAVRIN_BUILD_TESTS=OFF
+	cmake --build build-bench -j $(JOBS)
+	bench/startup.sh build-bench
+
 clean:
-	rm -rf build build-sanitize $(FUZZ_BUILD)
+	rm -rf build build-sanitize build-bench $(FUZZ_BUILD)
