@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "lazyiconstyle.h"
+
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
 
 void setUpApplication(QApplication &application)
@@ -11,10 +15,18 @@ void setUpApplication(QApplication &application)
     QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavrin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrin"));
+    // No picture format is loaded before the user picks a picture: the icon's PNGs are read
+    // with their format named and no sniffing, as a picture read by its name alone makes Qt
+    // load every image-format plugin first; and the style reads its standard icons when they
+    // are first drawn.
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/tavrin-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImageReader reader(QStringLiteral(":/icons/tavrin-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     QApplication::setWindowIcon(icon);
+    QApplication::setStyle(new LazyIconStyle);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons too.
     auto *translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

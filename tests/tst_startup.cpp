@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the program loads and creates before the user does anything: the main window, and
+// nothing that can wait for first use.
+#include "application.h"
+#include "dialogs.h"
+#include "form1.h"
+#include "settingsstore.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// The image-format plugins this process has mapped.
+QStringList mappedImagePlugins()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(cannot read /proc/self/maps)")};
+    QStringList plugins;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const int at = line.indexOf("/imageformats/");
+        if (at >= 0 && !plugins.contains(QString::fromUtf8(line.mid(at))))
+            plugins.append(QString::fromUtf8(line.mid(at)));
+    }
+    return plugins;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void startsWithTheMainWindowAlone();
+    void standardIconsAreReadWhenFirstDrawn();
+    void aPictureLoadsItsFormat();
+};
+
+void TestStartup::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    setUpApplication(*qApp);
+}
+
+void TestStartup::startsWithTheMainWindowAlone()
+{
+    QtDialogs dialogs;
+    QtSettingsStore settings;
+    Form1 window(dialogs, settings);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Every control painted once, as on the screen.
+    QVERIFY(!window.grab().isNull());
+
+    QCOMPARE(mappedImagePlugins(), QStringList());
+    QStringList others;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != &window && !qobject_cast<QMenu *>(top))
+            others.append(QString::fromLatin1(top->metaObject()->className()));
+    }
+    QCOMPARE(others, QStringList());
+}
+
+void TestStartup::standardIconsAreReadWhenFirstDrawn()
+{
+    auto *style = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(style);
+    for (const QStyle::StandardPixmap kind :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton}) {
+        const QImage deferred = style->standardIcon(kind).pixmap(QSize(32, 32)).toImage();
+        QVERIFY(!deferred.isNull());
+        QCOMPARE(deferred, style->baseStyle()->standardIcon(kind).pixmap(QSize(32, 32)).toImage());
+    }
+}
+
+void TestStartup::aPictureLoadsItsFormat()
+{
+    // The check above sees a plugin once one is in use.
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    QVERIFY(picture.save(&jpeg, "JPG"));
+    QVERIFY(!mappedImagePlugins().isEmpty());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
