@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/stat.h>
+
 using namespace picturefixtures;
 
 namespace {
@@ -42,6 +44,7 @@ private Q_SLOTS:
     void readsEachFormatByItsContent();
     void refusesWhatItCannotShow_data();
     void refusesWhatItCannotShow();
+    void pipeIsRefusedWithoutWaiting();
     void decodesOnlyWhatCanShow();
     void hugePhotoIsReadClippedNotRefused();
     void truncatedJpegShowsItsTop();
@@ -135,6 +138,15 @@ void TestPictureLoader::refusesWhatItCannotShow()
     QCOMPARE(loaded.error, reason);
     QVERIFY(loaded.image.isNull());
     QVERIFY(!loaded.ok());
+}
+
+void TestPictureLoader::pipeIsRefusedWithoutWaiting()
+{
+    // Opening a pipe for reading waits for a writer that never comes.
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe.bmp")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("pipe.bmp")), Screen);
+    QCOMPARE(loaded.error, QStringLiteral("это не обычный файл"));
 }
 
 void TestPictureLoader::decodesOnlyWhatCanShow()
