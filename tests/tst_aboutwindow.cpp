@@ -58,9 +58,7 @@ private Q_SLOTS:
 private:
     AboutWindow *clickAvtor();
 
-    ScriptedDialogs m_dialogs;
-    DiscardingSettingsStore m_settings;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<FormDriver> m_form;
 };
 
 void TestAboutWindow::initTestCase()
@@ -71,22 +69,19 @@ void TestAboutWindow::initTestCase()
 void TestAboutWindow::init()
 {
     QLocale::setDefault(QLocale(QLocale::Russian));
-    m_dialogs.clear();
-    m_window = std::make_unique<Form1>(m_dialogs, m_settings);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_form = std::make_unique<FormDriver>();
 }
 
 void TestAboutWindow::cleanup()
 {
     qDeleteAll(aboutWindows());
-    QCOMPARE(m_dialogs.problems(), QString());
-    m_window.reset();
+    QCOMPARE(m_form->dialogs.problems(), QString());
+    m_form.reset();
 }
 
 AboutWindow *TestAboutWindow::clickAvtor()
 {
-    QAction *avtor = m_window->menuBar()->findChild<QAction *>(QStringLiteral("avtor"));
+    QAction *avtor = m_form->window.menuBar()->findChild<QAction *>(QStringLiteral("avtor"));
     if (!avtor)
         return nullptr;
     avtor->trigger();
@@ -205,13 +200,13 @@ void TestAboutWindow::mainWindowWorksWhileOpen()
     AboutWindow *about = clickAvtor();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
-    m_window->panel().txtSt1->setText(QStringLiteral("5"));
-    m_window->panel().Shape1->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTest::mouseClick(m_window->findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(m_window->panel().txtSt1->text(), QStringLiteral(" "));
-    QVERIFY(m_window->panel().Shape1->isHidden());
+    m_form->window.panel().txtSt1->setText(QStringLiteral("5"));
+    m_form->window.panel().Shape1->show();
+    m_form->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_form->window));
+    QTest::mouseClick(m_form->window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(m_form->window.panel().txtSt1->text(), QStringLiteral(" "));
+    QVERIFY(m_form->window.panel().Shape1->isHidden());
     QVERIFY(about->isVisible());
 }
 
@@ -219,7 +214,7 @@ void TestAboutWindow::closingTheMainWindowClosesIt()
 {
     QPointer<AboutWindow> about = clickAvtor();
     QVERIFY(about);
-    m_window->close();
+    m_form->window.close();
     settle();
     QVERIFY(about.isNull());
 }

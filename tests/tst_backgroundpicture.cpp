@@ -61,12 +61,10 @@ private:
     void clickAt(QPoint canvasPoint);
     QString file(const QString &name) const { return m_dir.filePath(name); }
     QColor shownAt(QPoint canvasPoint) const;
-    Canvas *canvas() const { return m_window->canvas(); }
+    Canvas *canvas() const { return m_form->window.canvas(); }
 
     QTemporaryDir m_dir;
-    ScriptedDialogs m_dialogs;
-    DiscardingSettingsStore m_settings;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<FormDriver> m_form;
 };
 
 void TestBackgroundPicture::initTestCase()
@@ -86,23 +84,20 @@ void TestBackgroundPicture::initTestCase()
 void TestBackgroundPicture::init()
 {
     QLocale::setDefault(QLocale(QLocale::Russian));
-    m_dialogs.clear();
-    m_window = std::make_unique<Form1>(m_dialogs, m_settings);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_form = std::make_unique<FormDriver>();
 }
 
 void TestBackgroundPicture::cleanup()
 {
-    QCOMPARE(m_dialogs.problems(), QString());
-    m_window.reset();
+    QCOMPARE(m_form->dialogs.problems(), QString());
+    m_form.reset();
 }
 
 // A press and release as the window system delivers them: to whatever lies under the point.
 void TestBackgroundPicture::clickAt(QPoint canvasPoint)
 {
-    const QPoint inWindow = canvas()->mapTo(m_window.get(), canvasPoint);
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    const QPoint inWindow = canvas()->mapTo(&m_form->window, canvasPoint);
+    QTest::mouseClick(m_form->window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
 }
 
 QColor TestBackgroundPicture::shownAt(QPoint canvasPoint) const
@@ -126,11 +121,11 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
 {
     QFETCH(QPoint, point);
     QFETCH(bool, runs);
-    m_window->panel().Shape1->show();
+    m_form->window.panel().Shape1->show();
     if (runs)
-        m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("x")).expectOpenFile(QString());
+        m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("x")).expectOpenFile(QString());
     clickAt(point);
-    QCOMPARE(m_dialogs.askedPrompts().size(), runs ? 1 : 0);
+    QCOMPARE(m_form->dialogs.askedPrompts().size(), runs ? 1 : 0);
 }
 
 void TestBackgroundPicture::captionIsTheAnswer_data()
@@ -145,9 +140,9 @@ void TestBackgroundPicture::captionIsTheAnswer_data()
 void TestBackgroundPicture::captionIsTheAnswer()
 {
     QFETCH(QString, answer);
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), answer).expectOpenFile(QString());
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), answer).expectOpenFile(QString());
     clickAt(FreeArea);
-    QCOMPARE(m_window->windowHandle()->title(), answer);
+    QCOMPARE(m_form->window.windowHandle()->title(), answer);
 }
 
 void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize_data()
@@ -164,9 +159,9 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
 {
     QFETCH(QString, name);
     QFETCH(int, tolerance);
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Квадраты")).expectOpenFile(file(name));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Квадраты")).expectOpenFile(file(name));
     clickAt(FreeArea);
-    QCOMPARE(m_dialogs.warnings(), QStringList());
+    QCOMPARE(m_form->dialogs.warnings(), QStringList());
     QCOMPARE(canvas()->picture().size(), QSize(40, 30));
     QVERIFY(near(shownAt(QPoint(2, 2)), Red, tolerance));
     QVERIFY(near(shownAt(QPoint(36, 3)), Green, tolerance));
@@ -178,26 +173,26 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
 
 void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()
 {
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
     clickAt(FreeArea);
-    QCOMPARE(m_dialogs.lastStartPath(), QString());
-    const QStringList filters = m_dialogs.lastFilters();
+    QCOMPARE(m_form->dialogs.lastStartPath(), QString());
+    const QStringList filters = m_form->dialogs.lastFilters();
     QVERIFY(!filters.isEmpty());
     for (const char *pattern : {"*.bmp", "*.wmf", "*.emf", "*.jpg", "*.jpeg", "*.png", "*.gif"})
         QVERIFY2(filters.front().contains(QLatin1String(pattern)), pattern);
     QVERIFY(filters.front().startsWith(QStringLiteral("Рисунки (")));
     QCOMPARE(filters.back(), QStringLiteral("Все файлы (*)"));
 
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(QString());
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(QString());
     clickAt(FreeArea);
-    QCOMPARE(m_dialogs.lastStartPath(), file(QStringLiteral("small.png")));
+    QCOMPARE(m_form->dialogs.lastStartPath(), file(QStringLiteral("small.png")));
 }
 
 void TestBackgroundPicture::cancelLoadsTheLastChoiceAgain()
 {
     const QString changing = file(QStringLiteral("changing.png"));
     QVERIFY(save(quadrants(40, 30), changing, "PNG"));
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("один")).expectOpenFile(changing);
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("один")).expectOpenFile(changing);
     clickAt(FreeArea);
     QVERIFY(near(shownAt(QPoint(2, 2)), Red, 0));
 
@@ -205,21 +200,21 @@ void TestBackgroundPicture::cancelLoadsTheLastChoiceAgain()
     QImage green(50, 50, QImage::Format_RGB32);
     green.fill(Green);
     QVERIFY(save(green, changing, "PNG"));
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("два")).expectOpenFile(QString());
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("два")).expectOpenFile(QString());
     clickAt(FreeArea);
     QCOMPARE(canvas()->picture().size(), QSize(50, 50));
     QVERIFY(near(shownAt(QPoint(2, 2)), Green, 0));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("два"));
+    QCOMPARE(m_form->window.windowTitle(), QStringLiteral("два"));
 }
 
 void TestBackgroundPicture::firstCancelLeavesBackgroundPlain()
 {
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("пусто")).expectOpenFile(QString());
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("пусто")).expectOpenFile(QString());
     clickAt(FreeArea);
     QVERIFY(canvas()->picture().isNull());
     QCOMPARE(shownAt(QPoint(2, 2)), canvas()->palette().color(QPalette::Window));
-    QCOMPARE(m_dialogs.warnings(), QStringList());
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("пусто"));
+    QCOMPARE(m_form->dialogs.warnings(), QStringList());
+    QCOMPARE(m_form->window.windowTitle(), QStringLiteral("пусто"));
 }
 
 void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture_data()
@@ -239,36 +234,36 @@ void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
     QFETCH(QString, reason);
     if (!content.isNull())
         QVERIFY(writeFile(file(name), content));
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("синий"))
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("синий"))
         .expectOpenFile(file(QStringLiteral("blue.png")));
     clickAt(FreeArea);
     QCOMPARE(canvas()->picture().size(), QSize(20, 20));
 
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("сломанный")).expectOpenFile(file(name));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("сломанный")).expectOpenFile(file(name));
     clickAt(FreeArea);
-    QCOMPARE(m_dialogs.warnings().size(), 1);
-    const QString warning = m_dialogs.warnings().front();
+    QCOMPARE(m_form->dialogs.warnings().size(), 1);
+    const QString warning = m_form->dialogs.warnings().front();
     QVERIFY2(warning.contains(QDir::toNativeSeparators(file(name))), qPrintable(warning));
     QVERIFY2(warning.contains(reason), qPrintable(warning));
     QCOMPARE(canvas()->picture().size(), QSize(20, 20));
     QVERIFY(near(shownAt(QPoint(2, 2)), Blue, 0));
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("сломанный"));
-    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_form->window.windowTitle(), QStringLiteral("сломанный"));
+    QVERIFY(m_form->window.isVisible());
 }
 
 void TestBackgroundPicture::newPictureErasesMarksNotTheMarker()
 {
-    m_window->panel().Shape1->show();
+    m_form->window.panel().Shape1->show();
     canvas()->drawLine(QPointF(240, 7200), QPointF(6000, 7200), Qt::black);
     const QPoint onMark(100, 480);
     QCOMPARE(shownAt(onMark), QColor(Qt::black));
 
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("large.jpg")));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("large.jpg")));
     clickAt(FreeArea);
-    QCOMPARE(m_dialogs.warnings(), QStringList());
+    QCOMPARE(m_form->dialogs.warnings(), QStringList());
     // The picture's red quarter reaches this far; the line drawn before it is gone.
     QVERIFY(near(shownAt(onMark), Red, 12));
-    QVERIFY(m_window->panel().Shape1->isVisible());
+    QVERIFY(m_form->window.panel().Shape1->isVisible());
 }
 
 void TestBackgroundPicture::mainWindowGetsTheFocus()
@@ -278,9 +273,9 @@ void TestBackgroundPicture::mainWindowGetsTheFocus()
     other->show();
     other->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(other));
-    m_dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
-    QMetaObject::invokeMethod(m_window->findChild<BackgroundPicture *>(), &BackgroundPicture::onClick);
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    QMetaObject::invokeMethod(m_form->window.findChild<BackgroundPicture *>(), &BackgroundPicture::onClick);
+    QVERIFY(QTest::qWaitForWindowActive(&m_form->window));
     other->close();
 }
 

@@ -64,35 +64,30 @@ private Q_SLOTS:
 private:
     void run(const QString &command);
 
-    ScriptedDialogs m_dialogs;
-    DiscardingSettingsStore m_settings;
-    std::unique_ptr<Form1> m_window;
+    std::unique_ptr<FormDriver> m_form;
 };
 
 void TestClearCommands::init()
 {
     QLocale::setDefault(QLocale(QLocale::Russian));
-    m_dialogs.clear();
-    m_window = std::make_unique<Form1>(m_dialogs, m_settings);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_form = std::make_unique<FormDriver>();
 }
 
 void TestClearCommands::cleanup()
 {
-    QCOMPARE(m_dialogs.problems(), QString());
-    m_window.reset();
+    QCOMPARE(m_form->dialogs.problems(), QString());
+    m_form.reset();
 }
 
 // As the user does it: a click on the button, a click on the menu command.
 void TestClearCommands::run(const QString &command)
 {
     if (command == QLatin1String("Command1")) {
-        auto *button = m_window->findChild<QPushButton *>(command);
+        auto *button = m_form->window.findChild<QPushButton *>(command);
         QVERIFY(button);
         QTest::mouseClick(button, Qt::LeftButton);
     } else {
-        QAction *action = m_window->menuBar()->findChild<QAction *>(command);
+        QAction *action = m_form->window.menuBar()->findChild<QAction *>(command);
         QVERIFY(action);
         action->trigger();
     }
@@ -108,14 +103,14 @@ void TestClearCommands::blanksEveryFieldAndHidesTheMarker_data()
 void TestClearCommands::blanksEveryFieldAndHidesTheMarker()
 {
     QFETCH(QString, command);
-    fillFields(*m_window);
-    m_window->panel().Shape1->show();
+    fillFields(m_form->window);
+    m_form->window.panel().Shape1->show();
 
     run(command);
 
     for (const char *name : AllFields)
-        QCOMPARE(fieldText(*m_window, name), QStringLiteral(" "));
-    QVERIFY(m_window->panel().Shape1->isHidden());
+        QCOMPARE(fieldText(m_form->window, name), QStringLiteral(" "));
+    QVERIFY(m_form->window.panel().Shape1->isHidden());
 }
 
 void TestClearCommands::leavesValuesDrawingsAndSettingsAlone_data()
@@ -126,9 +121,9 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone_data()
 void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
 {
     QFETCH(QString, command);
-    Panel &panel = m_window->panel();
+    Panel &panel = m_form->window.panel();
     panel.values = {1.5f, 2.5f, 3.5f, 0.25f, 30.0f, 15.0f, 7.125f, 3.75f};
-    auto *option = m_window->findChild<QRadioButton *>(QStringLiteral("Option3"));
+    auto *option = m_form->window.findChild<QRadioButton *>(QStringLiteral("Option3"));
     option->setChecked(true);
     panel.Shape1->setKind(ShapeMarker::Kind::Oval);
     panel.Shape1->setFillStyle(ShapeMarker::FillStyle::Cross);
@@ -136,7 +131,7 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
     panel.canvas->drawLine(QPointF(840, 4680), QPointF(2640, 4680), Qt::red);
     const QImage marks = panel.canvas->marks();
     QVERIFY(!marks.isNull());
-    m_window->setWindowTitle(QStringLiteral("Квадраты"));
+    m_form->window.setWindowTitle(QStringLiteral("Квадраты"));
 
     run(command);
 
@@ -152,7 +147,7 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
     QVERIFY(option->isChecked());
     QCOMPARE(panel.Shape1->kind(), ShapeMarker::Kind::Oval);
     QCOMPARE(panel.Shape1->fillStyle(), ShapeMarker::FillStyle::Cross);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Квадраты"));
+    QCOMPARE(m_form->window.windowTitle(), QStringLiteral("Квадраты"));
 }
 
 void TestClearCommands::twiceIsOnce_data()
@@ -168,19 +163,19 @@ void TestClearCommands::twiceIsOnce()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
-    fillFields(*m_window);
+    fillFields(m_form->window);
     run(first);
     QStringList once;
     for (const char *name : AllFields)
-        once << fieldText(*m_window, name);
+        once << fieldText(m_form->window, name);
 
     run(second);
 
     QStringList twice;
     for (const char *name : AllFields)
-        twice << fieldText(*m_window, name);
+        twice << fieldText(m_form->window, name);
     QCOMPARE(twice, once);
-    QVERIFY(m_window->panel().Shape1->isHidden());
+    QVERIFY(m_form->window.panel().Shape1->isHidden());
 }
 
 void TestClearCommands::calculatorReadsClearedBoxesAsZero_data()
@@ -207,7 +202,7 @@ void TestClearCommands::calculatorReadsClearedBoxesAsZero()
     QFETCH(QString, command);
     QFETCH(QString, calculator);
     QFETCH(QString, prompt);
-    Panel &panel = m_window->panel();
+    Panel &panel = m_form->window.panel();
     const QStringList measures = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("30"),
                                   QStringLiteral("15")};
     const QList<QLineEdit *> boxes = {panel.txtSt1, panel.txtSt2, panel.txtSt3, panel.Text1, panel.Text2};
@@ -215,9 +210,9 @@ void TestClearCommands::calculatorReadsClearedBoxesAsZero()
         boxes[i]->setText(measures[i]);
     run(command);
     if (!prompt.isEmpty())
-        m_dialogs.expectPrompt(prompt, QString());
+        m_form->dialogs.expectPrompt(prompt, QString());
 
-    auto *option = m_window->findChild<QRadioButton *>(calculator);
+    auto *option = m_form->window.findChild<QRadioButton *>(calculator);
     QVERIFY(option);
     QTest::mouseClick(option, Qt::LeftButton);
 
