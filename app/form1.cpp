@@ -99,13 +99,17 @@ void Form1::createControls()
     canvas->setObjectName(QStringLiteral("Form1"));
     canvas->setFillColour(bgrColour(formlayout::FillColour));
     setCentralWidget(canvas);
+    // The boxes and buttons have fixed sizes, so the captions the design leaves in the
+    // window's font get a fixed one too, whatever the desktop's font: the plain face at
+    // 9.75 pt, 13 pixels at 96 dpi.
+    canvas->setFont(designFont(DesignFace::SansSerif, 9.75));
     m_panel.canvas = canvas;
 
     for (const formlayout::ControlRow &row : formlayout::controls()) {
         QWidget *control = makeControl(row, canvas);
         control->setObjectName(QString::fromLatin1(row.name));
         control->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-        control->setFont(fontFor(row.font, font()));
+        control->setFont(fontFor(row.font, canvas->font()));
         if (row.backColour) {
             QPalette palette = control->palette();
             const QColor back = systemColour(*row.backColour, palette);

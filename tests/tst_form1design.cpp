@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // How a control's font is given in the design.
-enum class Face { Default, Narrow, Wide };
+enum class Face { Narrow, Wide };
 
 struct ExpectedFont {
     Face face;
@@ -40,7 +40,8 @@ struct ExpectedFont {
     bool bold;
 };
 
-constexpr ExpectedFont DefaultFont{Face::Default, 0, false};
+// Where the design names none, the window's own: the plain face at 9.75 points (13 px).
+constexpr ExpectedFont DefaultFont{Face::Narrow, 9.75, false};
 constexpr ExpectedFont Caption13_5{Face::Narrow, 13.5, false};
 constexpr ExpectedFont Caption12Bold{Face::Narrow, 12, true};
 constexpr ExpectedFont Formula14_25{Face::Wide, 14.25, false};
@@ -67,7 +68,6 @@ QString faceName(Face face)
     switch (face) {
     case Face::Narrow: return QStringLiteral("Liberation Sans");
     case Face::Wide: return QStringLiteral("DejaVu Sans");
-    case Face::Default: break;
     }
     return {};
 }
@@ -97,6 +97,7 @@ private Q_SLOTS:
     void menuAccessibleNames();
     void tabOrderAndFocus();
     void resizeMovesNothing();
+    void desktopFontLeavesTheControlsAlone();
 
 private:
     QWidget *control(const char *name) const;
@@ -217,16 +218,11 @@ void TestForm1Design::controls()
     }
     QCOMPARE(text, caption);
 
-    // The font actually resolved: the named face, or the window's own where none is named,
-    // with every letter of the caption in it.
+    // The font actually resolved, with every letter of the caption in it.
     const QFontInfo info(widget->font());
-    if (font.face == Face::Default) {
-        QCOMPARE(widget->font(), m_form->font());
-    } else {
-        QCOMPARE(info.family(), faceName(font.face));
-        QCOMPARE(info.pointSizeF(), font.points);
-        QCOMPARE(info.bold(), font.bold);
-    }
+    QCOMPARE(info.family(), faceName(font.face));
+    QCOMPARE(info.pointSizeF(), font.points);
+    QCOMPARE(info.bold(), font.bold);
     QVERIFY(QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic));
     const QFontMetrics metrics(widget->font());
     for (const QChar c : caption)
@@ -464,6 +460,23 @@ void TestForm1Design::resizeMovesNothing()
         QCOMPARE(m_form->size(), size);
         for (qsizetype i = 0; i < children.size(); ++i)
             QCOMPARE(children[i]->geometry(), before[i]);
+    }
+}
+
+void TestForm1Design::desktopFontLeavesTheControlsAlone()
+{
+    // A desktop set to a large serif face: the controls, sized by the design, keep theirs.
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(u"DejaVu Serif"_s, 20));
+    ScriptedDialogs dialogs;
+    RecordingSettingsStore settings;
+    Form1 form(dialogs, settings);
+    QApplication::setFont(desktop);
+    for (const char *name : {"txtSt1", "txtRes", "cmdRes", "Command1", "cmdExit", "Label1", "Option8", "Label5"}) {
+        const QWidget *mine = form.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY(mine);
+        QCOMPARE(QFontInfo(mine->font()).family(), QFontInfo(control(name)->font()).family());
+        QCOMPARE(QFontInfo(mine->font()).pointSizeF(), QFontInfo(control(name)->font()).pointSizeF());
     }
 }
 
