@@ -4,11 +4,15 @@
 
     realwindow.py PROGRAM CLOSER
 
-Runs PROGRAM with a home and a configuration folder of its own through CLOSER (which starts
-Xvfb, waits until the window "Zemrik" is mapped and sends it WM_DELETE_WINDOW), then checks
-that the program ended with exit code 0 and that its settings file holds the window's place
-and size in twips. The display has no window manager, so the window has no frame and opens
-with its client area at 1440, 1260 twips, 12630 twips wide, the menu bar above it.
+First, runs PROGRAM with a home and a configuration folder of its own through CLOSER (which
+starts Xvfb, waits until the window "Zemrik" is mapped and sends it WM_DELETE_WINDOW), then
+checks that the program ended with exit code 0 and that its settings file holds the
+window's place and size in twips. The display has no window manager, so the window has no
+frame and opens with its client area at 1440, 1260 twips, 12630 twips wide, the menu bar
+above it.
+
+Then, with a settings file already there, clicks the button "выход" with the mouse: the
+program ends with exit code 0 and the file is left exactly as it was.
 """
 
 import configparser
@@ -16,6 +20,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def fail(message):
@@ -56,7 +61,75 @@ def main():
         # The menu bar lies between the window's top and the client area's.
         if not 0 < 1260 - top < 1260 or top + height != 1260 + 8760:
             fail("top %d and height %d do not frame a client area at 1260 twips, 8760 high" % (top, height))
-        print("realwindow: exit code 0, settings %s" % values)
+        print("realwindow: closed with exit code 0, settings %s" % values)
+
+    exit_by_button(program, closer)
+
+
+def exit_by_button(program, closer):
+    # Its helpers, without leaving compiled files in the source tree.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(closer)))
+    import closefromoutside
+    from Xlib import X, display
+    from Xlib.ext import xtest
+
+    with tempfile.TemporaryDirectory() as home:
+        config = os.path.join(home, "config")
+        path = os.path.join(config, "Tavrin", "Tavrin.conf")
+        os.makedirs(os.path.dirname(path))
+        earlier = b"[Settings]\nMainHeight=1\nMainLeft=2\nMainTop=3\nMainWidth=4\n"
+        with open(path, "wb") as file:
+            file.write(earlier)
+
+        server, name = closefromoutside.start_display()
+        if server is None:
+            fail("no X display could be started (is Xvfb installed?)")
+        try:
+            environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
+            environment.pop("QT_QPA_PLATFORM", None)
+            child = subprocess.Popen([program], env=environment)
+            connection = display.Display(name)
+            window = None
+            deadline = time.monotonic() + 30
+            while window is None and time.monotonic() < deadline and child.poll() is None:
+                window = closefromoutside.find_window(connection, "Zemrik")
+                if window is None:
+                    time.sleep(0.1)
+            if window is None:
+                child.kill()
+                child.wait()
+                fail("the window never showed")
+            # The button lies at 9960, 7920 twips in the client area, 1215 × 615 in size;
+            # the client area is the window's lowest 8760 twips.
+            geometry = window.get_geometry()
+            origin = window.translate_coords(connection.screen().root, 0, 0)
+            client_top = -origin.y + geometry.height - 8760 // 15
+            x = -origin.x + (9960 + 1215 // 2) // 15
+            y = client_top + (7920 + 615 // 2) // 15
+            # Give the window a moment to take input, then move there and click.
+            time.sleep(0.5)
+            xtest.fake_input(connection, X.MotionNotify, x=x, y=y)
+            xtest.fake_input(connection, X.ButtonPress, 1)
+            xtest.fake_input(connection, X.ButtonRelease, 1)
+            connection.sync()
+            try:
+                code = child.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait()
+                fail("the click on \"выход\" at %d, %d did not end the program" % (x, y))
+        finally:
+            server.terminate()
+            server.wait()
+        if code != 0:
+            fail("\"выход\" ended the program with exit code %d" % code)
+        with open(path, "rb") as file:
+            if file.read() != earlier:
+                fail("\"выход\" changed the settings file")
+        if sorted(os.listdir(os.path.dirname(path))) != ["Tavrin.conf"]:
+            fail("\"выход\" left files beside the settings: %s" % os.listdir(os.path.dirname(path)))
+        print("realwindow: \"выход\" ended the program with exit code 0, settings untouched")
 
 
 if __name__ == "__main__":
