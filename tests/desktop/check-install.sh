@@ -15,8 +15,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 case $mode in
 install)
-    cmake --install "$build" --prefix "$scratch/root" >/dev/null
-    root=$scratch/root
+    cmake --install "$build" --prefix "$scratch/root/usr" >/dev/null
+    root=$scratch/root/usr
     ;;
 package)
     cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
@@ -61,7 +61,7 @@ share/icons/hicolor/32x32/apps/tavrin.png
 share/icons/hicolor/48x48/apps/tavrin.png
 share/icons/hicolor/64x64/apps/tavrin.png
 share/icons/hicolor/scalable/apps/tavrin.svg
-share/metainfo/tavrin.metainfo.xml"
+share/metainfo/org.example.tavrin.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
     printf '%s\n' "$expected" >"$scratch/expected"
@@ -74,7 +74,10 @@ fi
 echo "desktop-file-validate:"
 desktop-file-validate "$root/share/applications/tavrin.desktop"
 echo "appstreamcli validate --no-net:"
-appstreamcli validate --no-net "$root/share/metainfo/tavrin.metainfo.xml"
+appstreamcli validate --no-net "$root/share/metainfo/org.example.tavrin.metainfo.xml"
+# The whole tree as a software centre reads it: the metainfo with its desktop entry and icons.
+echo "appstreamcli validate-tree --no-net:"
+appstreamcli validate-tree --no-net "$scratch/root"
 
 # The entry starts what was installed and shows the icon that was installed.
 entry=$root/share/applications/tavrin.desktop
@@ -84,16 +87,17 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 key Comment | LC_ALL=C.UTF-8 grep -qP '\p{Cyrillic}' || fail "Comment is not in Russian: '$(key Comment)'"
 [ -x "$root/bin/$(key Exec)" ] || fail "Exec=$(key Exec) is not the installed program"
 [ -f "$root/share/icons/hicolor/scalable/apps/$(key Icon).svg" ] || fail "Icon=$(key Icon) is not installed"
-metainfo=$root/share/metainfo/tavrin.metainfo.xml
+metainfo=$root/share/metainfo/org.example.tavrin.metainfo.xml
 grep -q '<launchable type="desktop-id">tavrin.desktop</launchable>' "$metainfo" || fail "metainfo launches another entry"
 grep -q '<binary>tavrin</binary>' "$metainfo" || fail "metainfo provides another binary"
 grep -q '<screenshot type="default">' "$metainfo" || fail "metainfo has no screenshot"
 
 # The installed program starts and keeps running: a missing library or a failed start ends it at once.
-if QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 timeout 3 "$root/bin/tavrin"; then
+if QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 timeout 3 "$root/bin/tavrin" 2>"$scratch/run.log"; then
+    cat "$scratch/run.log" >&2
     fail "the installed program ended by itself"
 else
     status=$?
-    [ "$status" -eq 124 ] || fail "the installed program ended with status $status"
+    [ "$status" -eq 124 ] || { cat "$scratch/run.log" >&2; fail "the installed program ended with status $status"; }
 fi
 echo "PASS: $mode"
