@@ -200,13 +200,14 @@ void TestAboutWindow::mainWindowWorksWhileOpen()
     AboutWindow *about = clickAvtor();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowExposed(about));
-    m_form->window.panel().txtSt1->setText(QStringLiteral("5"));
-    m_form->window.panel().Shape1->show();
     m_form->window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&m_form->window));
-    QTest::mouseClick(m_form->window.findChild<QPushButton *>(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(m_form->window.panel().txtSt1->text(), QStringLiteral(" "));
-    QVERIFY(m_form->window.panel().Shape1->isHidden());
+
+    m_form->setBoxes({QStringLiteral("3"), QStringLiteral("4")});
+    QTest::mouseClick(m_form->button(QStringLiteral("Option1")), Qt::LeftButton);
+    QCOMPARE(m_form->panel().txtRes->text(), QStringLiteral("12"));
+    QTest::mouseClick(m_form->button(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(m_form->panel().txtSt1->text(), QStringLiteral(" "));
     QVERIFY(about->isVisible());
 }
 

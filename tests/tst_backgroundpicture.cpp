@@ -115,6 +115,7 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler_data()
     QTest::newRow("a label") << OnLabel1 << false;
     QTest::newRow("an entry box") << OnTxtSt1 << false;
     QTest::newRow("an option button") << OnOption1 << false;
+    QTest::newRow("the menu bar, right of its commands") << QPoint(700, -8) << false;
 }
 
 void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
