@@ -29,7 +29,8 @@ QImage visiblePart(const QImage &image, QSize visibleSize)
 {
     if (visibleSize.isEmpty() || (image.width() <= visibleSize.width() && image.height() <= visibleSize.height()))
         return image;
-    return image.copy(QRect(QPoint(0, 0), visibleSize));
+    // Only the part that lies in both: a picture narrower than the visible area stays as wide as it is.
+    return image.copy(image.rect().intersected(QRect(QPoint(0, 0), visibleSize)));
 }
 
 // Our own player draws a metafile whole, at the size its header gives, from its bytes in memory.

@@ -46,6 +46,7 @@ private Q_SLOTS:
     void refusesWhatItCannotShow();
     void pipeIsRefusedWithoutWaiting();
     void decodesOnlyWhatCanShow();
+    void keepsItsOwnSizeWhereItFits();
     void hugePhotoIsReadClippedNotRefused();
     void truncatedJpegShowsItsTop();
 
@@ -163,6 +164,21 @@ void TestPictureLoader::decodesOnlyWhatCanShow()
         QCOMPARE(loaded.image.size(), QSize(350, 150));
         QVERIFY2(near(loaded.image.pixelColor(10, 10), Red, 12), format);
         QVERIFY2(near(loaded.image.pixelColor(340, 140), Green, 12), format);
+    }
+}
+
+void TestPictureLoader::keepsItsOwnSizeWhereItFits()
+{
+    // Taller than the visible area but narrower: cut at the bottom only, never widened.
+    const QImage picture = quadrants(600, 400);
+    QVERIFY(writeFile(path(QStringLiteral("tall.wmf")), quadrantsMetafile(600, 400)));
+    for (const char *format : {"JPG", "PNG", "BMP", "WMF"}) {
+        const QString file = path(QStringLiteral("tall.") + QString::fromLatin1(format).toLower());
+        if (qstrcmp(format, "WMF") != 0)
+            QVERIFY(save(picture, file, format));
+        const LoadedPicture loaded = PictureLoader::load(file, QSize(800, 150));
+        QCOMPARE(loaded.error, QString());
+        QVERIFY2(loaded.image.size() == QSize(600, 150), format);
     }
 }
 
