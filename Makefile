@@ -53,7 +53,10 @@ bench:
 	@scripts/install-deps bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAVRIN_BENCH=ON -DTAVRIN_BUILD_TESTS=OFF
 	cmake --build build-bench -j $(JOBS)
-	bench/startup.sh build-bench
+	@status=0; bench/startup.sh build-bench || status=1; \
+	echo; echo "Picture loading (Google Benchmark)"; \
+	build-bench/bench/picturebench || status=1; \
+	exit $$status
 
 clean:
 	rm -rf build build-sanitize build-bench $(FUZZ_BUILD)
