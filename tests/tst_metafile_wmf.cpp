@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
-constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 constexpr int kNullPen = 5, kNullBrush = 1;
 
 // A 100 × 100 picture whose logical units are its pixels.
@@ -31,22 +29,6 @@ WmfWriter filled(QRgb colour)
 QByteArray yx(int y, int x)
 {
     return ByteWriter().u16(y).u16(x);
-}
-
-QImage twoByTwo()
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.setPixel(0, 0, kRed);
-    image.setPixel(1, 0, kGreen);
-    image.setPixel(0, 1, kBlue);
-    image.setPixel(1, 1, kWhite);
-    return image;
-}
-
-void patchU32(QByteArray &data, qsizetype at, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        data[at + i] = char((value >> (8 * i)) & 0xFF);
 }
 
 } // namespace
@@ -232,9 +214,7 @@ void TestWmf::drawsEachRecordFamily()
 {
     QFETCH(QByteArray, data);
     QFETCH(QList<Probe>, probes);
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    const QString problems = checkProbes(picture.image, probes);
+    const QString problems = renderProblems(data, probes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -315,7 +295,7 @@ void TestWmf::bitmaps_data()
     const QList<Probe> quarters{{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kWhite}};
     for (const int bits : {4, 8, 24, 32})
         QTest::newRow(qPrintable(QStringLiteral("stretched DIB, %1 bits").arg(bits)))
-            << canvas().stretchDib({0, 0, 100, 100}, {2, 2}, packedDib(twoByTwo(), bits)).bytes() << quarters;
+            << canvas().stretchDib({0, 0, 100, 100}, {2, 2}, packedDib(fourColours(), bits)).bytes() << quarters;
 
     QImage mono(2, 2, QImage::Format_RGB32);
     mono.fill(kWhite);
@@ -335,17 +315,17 @@ void TestWmf::bitmaps_data()
     QTest::newRow("RLE4") << canvas().stretchDib({0, 0, 40, 20}, {4, 2}, rle4).bytes() << rleProbes;
 
     ByteWriter bitBlt;
-    bitBlt.u32(0x00CC0020).u16(0).u16(0).u16(2).u16(2).u16(10).u16(20).raw(packedDib(twoByTwo(), 24));
+    bitBlt.u32(0x00CC0020).u16(0).u16(0).u16(2).u16(2).u16(10).u16(20).raw(packedDib(fourColours(), 24));
     QTest::newRow("DIB bit blit, at its own size")
         << canvas().record(0x0940, bitBlt).bytes()
         << QList<Probe>{{{20, 10}, kRed}, {{21, 10}, kGreen}, {{20, 11}, kBlue}, {{22, 10}, kNothing}};
     ByteWriter stretchBlt;
-    stretchBlt.u32(0x00CC0020).u16(2).u16(2).u16(0).u16(0).u16(50).u16(50).u16(0).u16(0).raw(packedDib(twoByTwo(), 24));
+    stretchBlt.u32(0x00CC0020).u16(2).u16(2).u16(0).u16(0).u16(50).u16(50).u16(0).u16(0).raw(packedDib(fourColours(), 24));
     QTest::newRow("DIB stretch blit")
         << canvas().record(0x0B41, stretchBlt).bytes()
         << QList<Probe>{{{10, 10}, kRed}, {{40, 10}, kGreen}, {{10, 40}, kBlue}, {{60, 60}, kNothing}};
     ByteWriter toDevice;
-    toDevice.u16(0).u16(2).u16(0).u16(0).u16(0).u16(2).u16(2).u16(30).u16(30).raw(packedDib(twoByTwo(), 24));
+    toDevice.u16(0).u16(2).u16(0).u16(0).u16(0).u16(2).u16(2).u16(30).u16(30).raw(packedDib(fourColours(), 24));
     QTest::newRow("DIB bits to the device")
         << canvas().record(0x0D33, toDevice).bytes()
         << QList<Probe>{{{30, 30}, kRed}, {{31, 31}, kWhite}, {{29, 30}, kNothing}};
@@ -363,9 +343,7 @@ void TestWmf::bitmaps()
 {
     QFETCH(QByteArray, data);
     QFETCH(QList<Probe>, probes);
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    const QString problems = checkProbes(picture.image, probes);
+    const QString problems = renderProblems(data, probes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
@@ -415,14 +393,8 @@ void TestWmf::truncatedAtEveryRecordBoundary_data()
 void TestWmf::truncatedAtEveryRecordBoundary()
 {
     QFETCH(QByteArray, data);
-    const QSize full = metafile::render(data).image.size();
-    QVERIFY(full.isValid());
-    for (qsizetype cut = 0; cut < data.size(); cut += 2) {
-        const metafile::Picture picture = metafile::render(data.left(cut));
-        QVERIFY2(picture.image.isNull() != picture.error.isEmpty(), qPrintable(QString::number(cut)));
-        if (!picture.image.isNull())
-            QCOMPARE(picture.image.size(), full);
-    }
+    const QString problems = cutProblems(data, 2);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestWmf::damagedRecordSizeEndsPlayback_data()

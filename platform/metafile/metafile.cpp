@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafile.h"
 
+#include "emfplayer.h"
 #include "messages.h"
 #include "recordreader.h"
 #include "wmfplayer.h"
@@ -30,7 +31,7 @@ Picture render(QByteArrayView data)
 {
     switch (detect(data)) {
     case Format::Wmf: return WmfPlayer::render(data);
-    case Format::Emf: return {{}, QStringLiteral("рисунки EMF пока не показываются")};
+    case Format::Emf: return EmfPlayer::render(data);
     case Format::None: break;
     }
     return {{}, messages::notMetafile()};

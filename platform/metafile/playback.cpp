@@ -310,8 +310,12 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
             m_painter->fillPath(pixels, m_dc.backColour);
         m_painter->fillPath(pixels, brush);
     }
-    if (doStroke)
+    if (doStroke) {
+        // A one-pixel line is drawn on whole pixels, as the writer's screen showed it.
+        if (pen.widthF() <= 1)
+            m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->strokePath(pixels, pen);
+    }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     noteDrawn(bounds);
 }
@@ -600,7 +604,8 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
         m_dc.current.rx() += width / sx;
 }
 
-void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop)
+void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
+                      SourceRows rows)
 {
     if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
         return;
@@ -614,7 +619,8 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
     }
     if (source.width() == 0 || source.height() == 0)
         return;
-    const QRectF src(source.x(), image.height() - source.y() - source.height(), source.width(), source.height());
+    const double top = rows == SourceRows::FromTop ? source.y() : image.height() - source.y() - source.height();
+    const QRectF src(source.x(), top, source.width(), source.height());
     const QRectF visible = src.normalized() & QRectF(image.rect());
     if (visible.isEmpty())
         return;

@@ -70,8 +70,11 @@ protected:
     enum TextOption : unsigned { Opaque = 0x2, Clipped = 0x4 };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
-    // Source rectangles count from the bitmap's lower left, as bottom-up DIBs do.
-    void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop);
+    // The source rectangle counts its y from the bitmap's bottom row, as the DIB records
+    // do, or from its top row, as the blits from a device context do.
+    enum class SourceRows { FromBottom, FromTop };
+    void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
+                SourceRows rows = SourceRows::FromBottom);
     void patternBlit(const QRectF &destination, quint32 rop);
 
     void intersectClip(const QRectF &box);

@@ -484,7 +484,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, dw, dh), rop);
         else
-            bitmap(QRectF(dx, dy, dw, dh), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop);
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop,
+                   function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
         break;
     }
     case DibBitBlt: {
@@ -498,7 +499,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, w, h), rop);
         else
-            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining())), QRectF(sx, sy, w, h), rop);
+            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining())), QRectF(sx, sy, w, h), rop,
+                   SourceRows::FromTop);
         break;
     }
     case SetDibToDev: {

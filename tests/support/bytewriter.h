@@ -35,6 +35,13 @@ private:
     QByteArray m_data;
 };
 
+// Overwrites four bytes of data, little-endian, as damage to a file's field.
+inline void patchU32(QByteArray &data, qsizetype at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
 // A BITMAPINFOHEADER with its colour table; height < 0 stores the top row first.
 QByteArray dibHeader(int width, int height, int bitCount, int compression, const QList<QRgb> &table);
 

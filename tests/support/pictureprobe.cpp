@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureprobe.h"
 
+#include "metafile.h"
+
 #include <cstdlib>
 
 namespace {
@@ -47,4 +49,37 @@ bool hasColourIn(const QImage &image, QRect box, QRgb colour)
             if (near(image.pixel(x, y), colour))
                 return true;
     return false;
+}
+
+QString renderProblems(const QByteArray &metafile, const QList<Probe> &probes)
+{
+    const metafile::Picture picture = metafile::render(metafile);
+    if (picture.image.isNull())
+        return QStringLiteral("no picture: ") + picture.error;
+    return checkProbes(picture.image, probes);
+}
+
+QString cutProblems(const QByteArray &data, int step)
+{
+    const QSize full = metafile::render(data).image.size();
+    if (!full.isValid())
+        return QStringLiteral("the whole file gives no picture");
+    for (qsizetype cut = 0; cut < data.size(); cut += step) {
+        const metafile::Picture picture = metafile::render(data.left(cut));
+        if (picture.image.isNull() == picture.error.isEmpty())
+            return QStringLiteral("cut at %1: picture and reason disagree").arg(cut);
+        if (!picture.image.isNull() && picture.image.size() != full)
+            return QStringLiteral("cut at %1: the picture changed its size").arg(cut);
+    }
+    return {};
+}
+
+QImage fourColours()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, kRed);
+    image.setPixel(1, 0, kGreen);
+    image.setPixel(0, 1, kBlue);
+    image.setPixel(1, 1, kWhite);
+    return image;
 }

@@ -17,9 +17,21 @@ Q_DECLARE_METATYPE(Probe)
 Q_DECLARE_METATYPE(QList<Probe>)
 
 inline constexpr QRgb kNothing = 0;
+inline constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
+inline constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
 // Empty when every probe holds; otherwise which ones do not, and what is there instead.
 QString checkProbes(const QImage &image, const QList<Probe> &probes);
+
+// Renders the metafile; empty when it gave a picture and every probe holds.
+QString renderProblems(const QByteArray &metafile, const QList<Probe> &probes);
+
+// Renders the metafile cut after every step bytes; empty when each cut gave a clean result:
+// either a picture of the whole file's size or a refusal with a reason, never both or neither.
+QString cutProblems(const QByteArray &metafile, int step);
+
+// 2 × 2: red, green on top; blue, white below.
+QImage fourColours();
 
 // Whether the picture has a pixel of this colour (give or take a little) inside the box.
 bool hasColourIn(const QImage &image, QRect box, QRgb colour);

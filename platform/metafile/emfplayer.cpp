@@ -1,0 +1,584 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "emfplayer.h"
+
+#include "caps.h"
+#include "dib.h"
+#include "messages.h"
+
+#include <cmath>
+#include <optional>
+
+namespace metafile {
+namespace {
+
+enum Type : std::uint32_t {
+    Header = 1, PolyBezier = 2, Polygon = 3, Polyline = 4, PolyBezierTo = 5, PolylineTo = 6, PolyPolyline = 7,
+    PolyPolygon = 8, SetWindowExtEx = 9, SetWindowOrgEx = 10, SetViewportExtEx = 11, SetViewportOrgEx = 12,
+    Eof = 14, SetPixelV = 15, SetMapMode = 17, SetBkMode = 18, SetPolyFillMode = 19, SetRop2 = 20,
+    SetTextAlign = 22, SetTextColor = 24, SetBkColor = 25, MoveToEx = 27, ExcludeClipRect = 29,
+    IntersectClipRect = 30, ScaleViewportExtEx = 31, ScaleWindowExtEx = 32, SaveDc = 33, RestoreDc = 34,
+    SetWorldTransform = 35, ModifyWorldTransform = 36, SelectObject = 37, CreatePen = 38,
+    CreateBrushIndirect = 39, DeleteObject = 40, AngleArc = 41, Ellipse = 42, Rectangle = 43, RoundRect = 44,
+    Arc = 45, Chord = 46, Pie = 47, CreatePalette = 49, LineTo = 54, ArcTo = 55, SetArcDirection = 57,
+    BeginPath = 59, EndPath = 60, CloseFigure = 61, FillPath = 62, StrokeAndFillPath = 63, StrokePath = 64,
+    SelectClipPath = 67, AbortPath = 68, ExtSelectClipRgn = 75, BitBlt = 76, StretchBlt = 77,
+    SetDiBitsToDevice = 80, StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83,
+    ExtTextOutW = 84, PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88,
+    PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93,
+    CreateDibPatternBrushPt = 94, ExtCreatePen = 95,
+};
+
+constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
+constexpr std::uint32_t kSourceCopy = 0x00CC0020;
+
+QColor readColour(RecordReader &r)
+{
+    const std::uint32_t v = r.u32();
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+QPointF readPoint(RecordReader &r)
+{
+    const double x = r.i32();
+    return {x, double(r.i32())};
+}
+
+QRectF readBox(RecordReader &r)
+{
+    const double left = r.i32(), top = r.i32(), right = r.i32(), bottom = r.i32();
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QPolygonF readPoints(RecordReader &r, qint64 count, bool small)
+{
+    QPolygonF points;
+    if (count < 0 || count * (small ? 4 : 8) > r.remaining())
+        return points;
+    points.reserve(qsizetype(count));
+    for (qint64 i = 0; i < count; ++i) {
+        const double x = small ? r.i16() : r.i32();
+        points.append(QPointF(x, small ? r.i16() : r.i32()));
+    }
+    return points;
+}
+
+// Polygons or polylines: their count, the total of points, each one's count, the points.
+QList<QPolygonF> readPolyPoly(RecordReader &r, bool small)
+{
+    r.skip(16);
+    const qint64 count = r.u32();
+    r.u32();
+    QList<QPolygonF> shapes;
+    if (!r.ok() || count * 4 > r.remaining())
+        return shapes;
+    QList<qint64> sizes;
+    for (qint64 i = 0; i < count; ++i)
+        sizes.append(r.u32());
+    for (const qint64 n : sizes) {
+        if (n * (small ? 4 : 8) > r.remaining())
+            break;
+        shapes.append(readPoints(r, n, small));
+    }
+    return shapes;
+}
+
+std::optional<QTransform> readXform(RecordReader &r)
+{
+    double m[6];
+    for (double &v : m)
+        v = r.f32();
+    for (const double v : m)
+        if (!std::isfinite(v))
+            return std::nullopt;
+    if (!r.ok())
+        return std::nullopt;
+    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
+
+double millimetresPerUnit(int metricMode)
+{
+    static const double units[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
+    return units[metricMode - 2];
+}
+
+} // namespace
+
+Picture EmfPlayer::render(QByteArrayView data)
+{
+    RecordReader r(data);
+    const std::uint32_t type = r.u32();
+    const std::uint32_t headerSize = r.u32();
+    r.skip(16); // bounds in device pixels
+    const QRectF frameBox = readBox(r);
+    const qint64 frameLeft = qint64(frameBox.left()), frameTop = qint64(frameBox.top());
+    const qint64 frameWidth = qint64(frameBox.right()) - frameLeft;
+    const qint64 frameHeight = qint64(frameBox.bottom()) - frameTop;
+    const std::uint32_t signature = r.u32();
+    r.skip(12); // version, size, record count
+    const int handles = r.u16();
+    r.skip(14); // reserved, description, palette
+    const QPointF devicePixels = readPoint(r);
+    const QPointF deviceMillimetres = readPoint(r);
+    if (!r.ok() || type != Header || signature != kSignature || headerSize < 88 || headerSize > data.size())
+        return {{}, messages::badHeader()};
+
+    const qint64 width = std::llround(double(frameWidth) * 96 / 2540);
+    const qint64 height = std::llround(double(frameHeight) * 96 / 2540);
+    if (width <= 0 || height <= 0)
+        return {{}, messages::noSize()};
+    if (!fitsCaps(width, height))
+        return {{}, messages::tooLarge()};
+
+    // How large a device pixel is: in micrometres where the header says, else in millimetres.
+    QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
+    if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
+        perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
+    if (headerSize >= 108) {
+        RecordReader extension(data);
+        extension.seek(100);
+        const QPointF micrometres = readPoint(extension);
+        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0)
+            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
+    }
+    // Device pixels to hundredths of a millimetre, then the frame onto the picture.
+    const double sx = 100 / perMillimetre.width() * double(width) / double(frameWidth);
+    const double sy = 100 / perMillimetre.height() * double(height) / double(frameHeight);
+    const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
+                                     -double(frameTop) * height / double(frameHeight));
+
+    EmfPlayer player(QSize(int(width), int(height)), deviceToPicture, perMillimetre);
+    if (!player.isValid())
+        return {{}, messages::noMemory()};
+    player.resizeObjectTable(handles);
+    player.play(data, qsizetype(headerSize));
+    if (!player.hasDrawn())
+        return {{}, messages::nothingDrawn()};
+    return {player.finish(), {}};
+}
+
+EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre)
+    : Playback(size), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre)
+{
+}
+
+QTransform EmfPlayer::transform() const
+{
+    const DeviceContext &state = dc();
+    double sx = 1, sy = 1;
+    if (state.mapMode >= 2 && state.mapMode <= 6) {
+        const double mm = millimetresPerUnit(state.mapMode);
+        sx = mm * m_pixelsPerMillimetre.width();
+        sy = -mm * m_pixelsPerMillimetre.height();
+    } else if (state.mapMode == 7 || state.mapMode == 8) {
+        const double wx = state.windowExt.x() != 0 ? state.windowExt.x() : 1;
+        const double wy = state.windowExt.y() != 0 ? state.windowExt.y() : 1;
+        sx = state.viewportExt.x() / wx;
+        sy = state.viewportExt.y() / wy;
+        if (state.mapMode == 7) {
+            const double m = std::min(std::abs(sx), std::abs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+    }
+    const QTransform page(sx, 0, 0, sy, state.viewportOrg.x() - state.windowOrg.x() * sx,
+                          state.viewportOrg.y() - state.windowOrg.y() * sy);
+    return state.world * page * m_deviceToPicture;
+}
+
+void EmfPlayer::play(QByteArrayView data, qsizetype start)
+{
+    qsizetype pos = start;
+    while (data.size() - pos >= 8 && !isExhausted()) {
+        RecordReader head(data.sliced(pos, 8));
+        const std::uint32_t type = head.u32();
+        const std::uint32_t size = head.u32();
+        if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
+            return;
+        const RecordReader record(data.sliced(pos, qsizetype(size)));
+        RecordReader params(data.sliced(pos + 8, qsizetype(size) - 8));
+        playRecord(type, params, record);
+        pos += qsizetype(size);
+    }
+}
+
+void EmfPlayer::playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record)
+{
+    playState(type, r) || playClip(type, r) || playObject(type, r, record) || playShape(type, r)
+        || playPath(type, r) || playText(type, r, record) || playBitmap(type, r, record);
+}
+
+bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
+{
+    DeviceContext &state = dc();
+    switch (type) {
+    case SaveDc: saveDc(); break;
+    case RestoreDc: { const int relative = r.i32(); if (r.ok()) restoreDc(relative); break; }
+    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
+    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
+    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
+    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= 1 && mode <= 8) state.mapMode = int(mode); break; }
+    case SetRop2: { const auto rop = r.u32(); if (r.ok()) state.rop2 = int(rop & 0xFF); break; }
+    case SetPolyFillMode: {
+        const auto mode = r.u32();
+        if (r.ok())
+            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+        break;
+    }
+    case SetTextAlign: { const auto align = r.u32(); if (r.ok()) state.textAlign = align; break; }
+    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == 2; break; }
+    case SetWindowOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowOrg = p; break; }
+    case SetWindowExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowExt = p; break; }
+    case SetViewportOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportOrg = p; break; }
+    case SetViewportExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportExt = p; break; }
+    case ScaleWindowExtEx: case ScaleViewportExtEx: {
+        const double xNum = r.i32(), xDenom = r.i32(), yNum = r.i32(), yDenom = r.i32();
+        if (!r.ok() || xDenom == 0 || yDenom == 0)
+            break;
+        QPointF &ext = type == ScaleWindowExtEx ? state.windowExt : state.viewportExt;
+        ext = QPointF(ext.x() * xNum / xDenom, ext.y() * yNum / yDenom);
+        break;
+    }
+    case SetWorldTransform: {
+        if (const auto xform = readXform(r))
+            state.world = *xform;
+        break;
+    }
+    case ModifyWorldTransform: {
+        const auto xform = readXform(r);
+        const auto mode = r.u32();
+        if (!xform || !r.ok())
+            break;
+        switch (mode) {
+        case 1: state.world = QTransform(); break;
+        case 2: state.world = *xform * state.world; break;
+        case 3: state.world = state.world * *xform; break;
+        case 4: state.world = *xform; break;
+        default: break;
+        }
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
+{
+    switch (type) {
+    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
+    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
+    case SelectClipPath: {
+        const auto mode = r.u32();
+        if (r.ok() && mode >= 1 && mode <= 5)
+            selectClipPath(ClipMode(mode));
+        break;
+    }
+    case ExtSelectClipRgn: {
+        const qint64 dataSize = r.u32();
+        const auto mode = r.u32();
+        if (!r.ok() || mode < 1 || mode > 5)
+            break;
+        if (dataSize == 0) {
+            if (mode == 5)
+                resetClip();
+            break;
+        }
+        // The region's rectangles are in device pixels, past every logical mapping.
+        r.skip(8);
+        const qint64 count = r.u32();
+        r.skip(20);
+        if (!r.ok() || count * 16 > r.remaining())
+            break;
+        QList<QRect> rects;
+        for (qint64 i = 0; i < count; ++i) {
+            const QRectF box = readBox(r);
+            const QRectF mapped = m_deviceToPicture.mapRect(box) & QRectF(QPointF(0, 0), QSizeF(size()));
+            if (!mapped.isEmpty())
+                rects.append(mapped.toAlignedRect());
+        }
+        QRegion region;
+        region.setRects(rects.constData(), int(rects.size()));
+        combineClip(region, ClipMode(mode));
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordReader &record)
+{
+    static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
+    static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+    auto styled = [&](Pen &pen, std::uint32_t style) {
+        pen.style = Pen::Style(std::min<std::uint32_t>(style & 0x0F, Pen::InsideFrame));
+        if ((style & 0x0F) == 8) // alternate: every other pixel
+            pen.style = Pen::Dot;
+        pen.cap = caps[std::min<std::uint32_t>((style >> 8) & 0x0F, 2)];
+        pen.join = joins[std::min<std::uint32_t>((style >> 12) & 0x0F, 2)];
+    };
+    switch (type) {
+    case SelectObject: { const auto index = r.u32(); if (r.ok()) selectObject(index); break; }
+    case DeleteObject: { const auto index = r.u32(); if (r.ok()) deleteObject(index); break; }
+    case CreatePen: {
+        const auto index = r.u32();
+        const auto style = r.u32();
+        const double width = r.i32();
+        r.i32();
+        const QColor colour = readColour(r);
+        if (!r.ok())
+            break;
+        Pen pen;
+        styled(pen, style);
+        pen.width = std::abs(width);
+        pen.colour = colour;
+        putObject(index, pen);
+        break;
+    }
+    case ExtCreatePen: {
+        const auto index = r.u32();
+        r.skip(16); // a pattern bitmap for the pen's brush, which we draw in its colour
+        const auto style = r.u32();
+        const double width = r.u32();
+        const auto brushStyle = r.u32();
+        const QColor colour = readColour(r);
+        if (!r.ok())
+            break;
+        Pen pen;
+        styled(pen, style);
+        pen.width = (style & 0x000F0000) ? width : 0; // a cosmetic pen is one pixel wide
+        pen.colour = colour;
+        if (brushStyle == 1)
+            pen.style = Pen::Null;
+        putObject(index, pen);
+        break;
+    }
+    case CreateBrushIndirect: {
+        const auto index = r.u32();
+        const auto style = r.u32();
+        const QColor colour = readColour(r);
+        const auto hatch = r.u32();
+        if (!r.ok())
+            break;
+        Brush brush;
+        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
+        brush.colour = colour;
+        brush.hatch = int(std::min<std::uint32_t>(hatch, 5));
+        putObject(index, brush);
+        break;
+    }
+    case CreateDibPatternBrushPt: case CreateMonoBrush: {
+        const auto index = r.u32();
+        const auto usage = r.u32();
+        const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
+        if (!r.ok())
+            break;
+        Brush brush;
+        brush.style = Brush::Pattern;
+        brush.colour = Qt::black;
+        brush.pattern = decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1);
+        putObject(index, brush);
+        break;
+    }
+    case ExtCreateFontIndirectW: {
+        const auto index = r.u32();
+        Font font;
+        font.height = r.i32();
+        font.width = r.i32();
+        font.escapement = r.i32();
+        r.i32(); // orientation
+        font.weight = r.i32();
+        font.italic = r.u8();
+        font.underline = r.u8();
+        font.strikeOut = r.u8();
+        font.charset = r.u8();
+        r.skip(4);
+        if (!r.ok())
+            break;
+        const QByteArrayView face = r.bytes(std::min<qsizetype>(64, r.remaining() & ~qsizetype(1)));
+        QString name = QString::fromUtf16(reinterpret_cast<const char16_t *>(face.data()), face.size() / 2);
+        if (const qsizetype end = name.indexOf(QChar(0)); end >= 0)
+            name.truncate(end);
+        font.face = name;
+        putObject(index, font);
+        break;
+    }
+    case CreatePalette: { const auto index = r.u32(); if (r.ok()) putObject(index, Placeholder{}); break; }
+    default: return false;
+    }
+    return true;
+}
+
+bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
+{
+    switch (type) {
+    case Polygon: case Polyline: case PolyBezier: case PolylineTo: case PolyBezierTo:
+    case Polygon16: case Polyline16: case PolyBezier16: case PolylineTo16: case PolyBezierTo16: {
+        const bool small = type >= PolyBezier16;
+        const std::uint32_t kind = small ? type - PolyBezier16 + PolyBezier : type;
+        r.skip(16);
+        const QPolygonF points = readPoints(r, r.u32(), small);
+        if (!r.ok())
+            break;
+        switch (kind) {
+        case Polygon: polygons({points}); break;
+        case Polyline: polyline(points); break;
+        case PolyBezier: polyBezier(points, false); break;
+        case PolylineTo: polylineTo(points); break;
+        default: polyBezier(points, true); break;
+        }
+        break;
+    }
+    case PolyPolygon: case PolyPolygon16: polygons(readPolyPoly(r, type == PolyPolygon16)); break;
+    case PolyPolyline: case PolyPolyline16:
+        for (const QPolygonF &line : readPolyPoly(r, type == PolyPolyline16))
+            polyline(line);
+        break;
+    case MoveToEx: { const QPointF p = readPoint(r); if (r.ok()) moveTo(p); break; }
+    case LineTo: { const QPointF p = readPoint(r); if (r.ok()) lineTo(p); break; }
+    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
+    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
+    case RoundRect: {
+        const QRectF box = readBox(r);
+        const QPointF corner = readPoint(r);
+        if (r.ok())
+            roundRect(box, QSizeF(corner.x(), corner.y()));
+        break;
+    }
+    case Arc: case ArcTo: case Pie: case Chord: {
+        const QRectF box = readBox(r);
+        const QPointF start = readPoint(r);
+        const QPointF end = readPoint(r);
+        if (!r.ok())
+            break;
+        const ArcKind kind = type == Arc ? ArcKind::Arc : type == ArcTo ? ArcKind::ArcTo : type == Pie ? ArcKind::Pie : ArcKind::Chord;
+        arc(box, start, end, kind);
+        break;
+    }
+    case AngleArc: {
+        const QPointF centre = readPoint(r);
+        const double radius = r.u32();
+        const double start = r.f32();
+        const double sweep = r.f32();
+        if (r.ok())
+            angleArc(centre, radius, start, sweep);
+        break;
+    }
+    case SetPixelV: {
+        const QPointF p = readPoint(r);
+        const QColor colour = readColour(r);
+        if (r.ok())
+            setPixel(p, colour);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+bool EmfPlayer::playPath(std::uint32_t type, RecordReader &)
+{
+    switch (type) {
+    case BeginPath: beginPath(); break;
+    case EndPath: endPath(); break;
+    case CloseFigure: closeFigure(); break;
+    case FillPath: fillPath(); break;
+    case StrokePath: strokePath(); break;
+    case StrokeAndFillPath: strokeAndFillPath(); break;
+    case AbortPath: abortPath(); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader &record)
+{
+    if (type != ExtTextOutW && type != ExtTextOutA)
+        return false;
+    r.skip(16 + 12); // bounds, graphics mode and scales
+    const QPointF reference = readPoint(r);
+    const qint64 count = r.u32();
+    const qint64 offString = r.u32();
+    const unsigned options = r.u32();
+    QRectF box;
+    if (!(options & 0x100)) // a rectangle, unless the writer said there is none
+        box = readBox(r);
+    const qint64 offDx = r.u32();
+    if (!r.ok())
+        return true;
+    // The string and the advances lie after the fixed part of the record; an offset into
+    // that part (0 says there are no advances) points at no text.
+    const qint64 fixedPart = 8 + 16 + 12 + ((options & 0x100) ? 24 : 40);
+    const bool wide = type == ExtTextOutW;
+    const QByteArrayView bytes = offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
+    if (bytes.isEmpty() && count > 0)
+        return true;
+    const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
+                                : decodeText(bytes, dc().hasFont ? dc().font.charset : 1);
+    // Advances per character, or per character and line when ETO_PDY doubles them.
+    const int stride = (options & 0x2000) ? 2 : 1;
+    QList<double> advances;
+    RecordReader dx(offDx >= fixedPart ? record.at(offDx, count * 4 * stride) : QByteArrayView());
+    if (dx.data().size() > 0 && string.size() == count) {
+        for (qint64 i = 0; i < count; ++i) {
+            advances.append(dx.i32());
+            if (stride == 2)
+                dx.i32();
+        }
+    }
+    text(reference, string, advances, options, box);
+    return true;
+}
+
+bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordReader &record)
+{
+    switch (type) {
+    case BitBlt: case StretchBlt: {
+        r.skip(16);
+        const QPointF dest = readPoint(r);
+        const QPointF destSize = readPoint(r);
+        const auto rop = r.u32();
+        const QPointF src = readPoint(r);
+        r.skip(24 + 4); // the source's transform and background
+        const auto usage = r.u32();
+        const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
+        QPointF srcSize = destSize;
+        if (type == StretchBlt)
+            srcSize = readPoint(r);
+        if (!r.ok())
+            break;
+        const QRectF target(dest, QSizeF(destSize.x(), destSize.y()));
+        if (header == 0) {
+            patternBlit(target, rop);
+            break;
+        }
+        bitmap(target, decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+               QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
+        break;
+    }
+    case StretchDiBits: case SetDiBitsToDevice: {
+        r.skip(16);
+        const QPointF dest = readPoint(r);
+        const QPointF src = readPoint(r);
+        const QPointF srcSize = readPoint(r);
+        const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
+        const auto usage = r.u32();
+        quint32 rop = kSourceCopy;
+        QPointF destSize = srcSize;
+        if (type == StretchDiBits) {
+            rop = r.u32();
+            destSize = readPoint(r);
+        }
+        if (!r.ok())
+            break;
+        bitmap(QRectF(dest, QSizeF(destSize.x(), destSize.y())),
+               decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+               QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+} // namespace metafile

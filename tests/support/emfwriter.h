@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "bytewriter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+#include <initializer_list>
+
+// Writes an enhanced metafile record by record. Its reference device has 96 pixels to the
+// inch, so with the default frame of one inch square the picture is 96 × 96 and one
+// logical unit in the default map mode is one picture pixel.
+class EmfWriter
+{
+public:
+    explicit EmfWriter(QRect frame = {0, 0, 2540, 2540}, int handles = 16) : m_frame(frame), m_handles(handles) { }
+
+    // Leave out the header's micrometre extension, as older writers did.
+    EmfWriter &shortHeader() { m_shortHeader = true; return *this; }
+
+    EmfWriter &record(std::uint32_t type, const QByteArray &params);
+    // A record whose parameters are all 32-bit integers.
+    EmfWriter &ints(std::uint32_t type, std::initializer_list<std::int32_t> values);
+
+    EmfWriter &pen(int index, int style, int width, QRgb colour);
+    EmfWriter &brush(int index, int style, QRgb colour, int hatch = 0);
+    EmfWriter &font(int index, int height, const QString &face, int charset = 1);
+    EmfWriter &select(std::uint32_t index) { return ints(37, {std::int32_t(index)}); }
+    EmfWriter &deleteObject(std::uint32_t index) { return ints(40, {std::int32_t(index)}); }
+    EmfWriter &rectangle(int left, int top, int right, int bottom) { return ints(43, {left, top, right, bottom}); }
+    EmfWriter &ellipse(int left, int top, int right, int bottom) { return ints(42, {left, top, right, bottom}); }
+    EmfWriter &moveTo(int x, int y) { return ints(27, {x, y}); }
+    EmfWriter &lineTo(int x, int y) { return ints(54, {x, y}); }
+    // A poly record of the given type; 16-bit types store the points in 16 bits.
+    EmfWriter &poly(std::uint32_t type, const QPolygon &points);
+    EmfWriter &polyPoly(std::uint32_t type, const QList<QPolygon> &shapes);
+    EmfWriter &textColour(QRgb colour) { return record(24, ByteWriter().colour(colour)); }
+    EmfWriter &backColour(QRgb colour) { return record(25, ByteWriter().colour(colour)); }
+    EmfWriter &worldTransform(float m11, float m12, float m21, float m22, float dx, float dy);
+    EmfWriter &textOutW(int x, int y, const QString &text, const QList<int> &advances = {});
+    EmfWriter &textOutA(int x, int y, const QByteArray &text);
+    // StretchDIBits of a packed DIB (header and table of headerSize bytes, then the bits).
+    EmfWriter &stretchDiBits(QRect dest, QSize source, const QByteArray &dib, int headerSize,
+                             std::uint32_t rop = 0x00CC0020);
+
+    QByteArray bytes() const;
+    // Where each record starts in bytes(), and where the file ends.
+    QList<qsizetype> boundaries() const;
+
+private:
+    QRect m_frame;
+    int m_handles;
+    bool m_shortHeader = false;
+    QList<QByteArray> m_records;
+};

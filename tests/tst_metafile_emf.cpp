@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "emfwriter.h"
+#include "metafile.h"
+#include "pictureprobe.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int kNullPen = 5, kNullBrush = 1;
+constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockBlackPen = 0x80000007;
+constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
+                        kStrokeAndFillPath = 63, kStrokePath = 64;
+constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
+                        kPolyBezierTo16 = 88, kPolyPolygon16 = 91;
+
+EmfWriter canvas(int handles = 16)
+{
+    return EmfWriter({0, 0, 2540, 2540}, handles);
+}
+
+// A solid brush of this colour in slot 2 and no pen (slot 1), both selected.
+EmfWriter filled(QRgb colour)
+{
+    EmfWriter w = canvas();
+    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, colour).select(2);
+    return w;
+}
+
+} // namespace
+
+class TestEmf : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void detectsByContent_data();
+    void detectsByContent();
+    void pictureSize_data();
+    void pictureSize();
+    void drawsEachRecordFamily_data();
+    void drawsEachRecordFamily();
+    void wideTextEqualsTheSameTextInItsCharacterSet();
+    void textAdvancesPlaceEachCharacter();
+    void refusals_data();
+    void refusals();
+    void truncatedAtEveryRecordBoundary_data();
+    void truncatedAtEveryRecordBoundary();
+    void damagedRecordSizeEndsPlayback_data();
+    void damagedRecordSizeEndsPlayback();
+    void objectIndexPastTheTableIsIgnored();
+    void bitmapOffsetsOutsideTheRecordDrawNothing();
+    void extremeCoordinatesAndTransformsStayInside_data();
+    void extremeCoordinatesAndTransformsStayInside();
+};
+
+void TestEmf::detectsByContent_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("format");
+    QTest::newRow("emf") << filled(kRed).bytes() << int(metafile::Format::Emf);
+    QTest::newRow("short header") << filled(kRed).shortHeader().bytes() << int(metafile::Format::Emf);
+    QByteArray wrongSignature = filled(kRed).bytes();
+    wrongSignature[41] = 'X';
+    QTest::newRow("signature wrong") << wrongSignature << int(metafile::Format::None);
+    QTest::newRow("cut before the signature") << filled(kRed).bytes().left(42) << int(metafile::Format::None);
+}
+
+void TestEmf::detectsByContent()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, format);
+    QCOMPARE(int(metafile::detect(data)), format);
+}
+
+void TestEmf::pictureSize_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    auto shape = [](EmfWriter w) { return w.brush(1, 0, kRed).select(1).rectangle(-5000, -5000, 5000, 5000).bytes(); };
+    QTest::newRow("one inch") << shape(EmfWriter({0, 0, 2540, 2540})) << QSize(96, 96);
+    QTest::newRow("frame not at the origin") << shape(EmfWriter({-1270, 1000, 5080, 1270})) << QSize(192, 48);
+    QTest::newRow("A4 landscape") << shape(EmfWriter({0, 0, 29700, 21000})) << QSize(1123, 794);
+    QTest::newRow("header without the micrometres") << shape(EmfWriter({0, 0, 2540, 2540}).shortHeader()) << QSize(96, 96);
+}
+
+void TestEmf::pictureSize()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), size);
+    QCOMPARE(picture.image.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestEmf::drawsEachRecordFamily_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    QTest::newRow("rectangle") << filled(kRed).rectangle(10, 10, 50, 50).bytes()
+                               << QList<Probe>{{{30, 30}, kRed}, {{60, 60}, kNothing}};
+    QTest::newRow("rectangle with a border")
+        << canvas().pen(1, 0, 6, kBlue).select(1).brush(2, 0, kYellow).select(2).rectangle(20, 20, 80, 80).bytes()
+        << QList<Probe>{{{20, 50}, kBlue}, {{50, 50}, kYellow}, {{10, 50}, kNothing}};
+    QTest::newRow("ellipse") << filled(kGreen).ellipse(10, 10, 90, 90).bytes()
+                             << QList<Probe>{{{50, 50}, kGreen}, {{13, 13}, kNothing}};
+    QTest::newRow("polygon") << filled(kRed).poly(kPolygon, {{10, 90}, {90, 90}, {50, 10}}).bytes()
+                             << QList<Probe>{{{50, 70}, kRed}, {{15, 20}, kNothing}};
+    QTest::newRow("polygon, 16 bits") << filled(kRed).poly(kPolygon16, {{10, 90}, {90, 90}, {50, 10}}).bytes()
+                                      << QList<Probe>{{{50, 70}, kRed}, {{15, 20}, kNothing}};
+    QTest::newRow("polyline") << canvas().pen(1, 0, 4, kBlue).select(1).poly(kPolyline, {{10, 50}, {90, 50}}).bytes()
+                              << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}};
+    QTest::newRow("polyline, 16 bits")
+        << canvas().pen(1, 0, 4, kBlue).select(1).poly(kPolyline16, {{50, 10}, {50, 90}}).bytes()
+        << QList<Probe>{{{50, 50}, kBlue}, {{40, 50}, kNothing}};
+    QTest::newRow("bezier, 16 bits")
+        << canvas().pen(1, 0, 4, kBlue).select(1).poly(kPolyBezier16, {{10, 50}, {30, 50}, {60, 50}, {90, 50}}).bytes()
+        << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}};
+    QTest::newRow("polypolygon, alternate fill leaves the hole")
+        << filled(kRed).polyPoly(kPolyPolygon16, {QPolygon({{10, 10}, {86, 10}, {86, 86}, {10, 86}}),
+                                                  QPolygon({{30, 30}, {66, 30}, {66, 66}, {30, 66}})}).bytes()
+        << QList<Probe>{{{20, 20}, kRed}, {{48, 48}, kNothing}};
+    QTest::newRow("move and line") << canvas().pen(1, 0, 4, kRed).select(1).moveTo(50, 10).lineTo(50, 90).bytes()
+                                   << QList<Probe>{{{50, 50}, kRed}, {{40, 50}, kNothing}};
+    QTest::newRow("round rectangle") << filled(kBlue).ints(44, {10, 10, 90, 90, 40, 40}).bytes()
+                                     << QList<Probe>{{{50, 50}, kBlue}, {{50, 11}, kBlue}, {{12, 12}, kNothing}};
+    QTest::newRow("pie") << filled(kRed).ints(47, {10, 10, 90, 90, 90, 50, 50, 10}).bytes()
+                         << QList<Probe>{{{65, 35}, kRed}, {{35, 35}, kNothing}, {{65, 65}, kNothing}};
+    QTest::newRow("pie drawn clockwise") << filled(kRed).ints(57, {2}).ints(47, {10, 10, 90, 90, 90, 50, 50, 10}).bytes()
+                                         << QList<Probe>{{{65, 35}, kNothing}, {{35, 35}, kRed}, {{65, 65}, kRed}};
+    QTest::newRow("chord") << filled(kRed).ints(46, {10, 10, 90, 90, 90, 50, 50, 10}).bytes()
+                           << QList<Probe>{{{75, 25}, kRed}, {{60, 40}, kNothing}};
+    QTest::newRow("arc") << canvas().pen(1, 0, 4, kRed).select(1).ints(45, {10, 10, 90, 90, 90, 50, 50, 10}).bytes()
+                         << QList<Probe>{{{78, 22}, kRed}, {{22, 78}, kNothing}};
+    QTest::newRow("set pixel") << canvas().record(15, ByteWriter().i32(20).i32(30).colour(kGreen)).bytes()
+                               << QList<Probe>{{{20, 30}, kGreen}, {{21, 30}, kNothing}};
+    QTest::newRow("stock null brush and black pen")
+        << canvas().pen(1, 0, 6, kBlue).select(1).select(kStockNullBrush).select(kStockBlackPen)
+               .rectangle(20, 20, 80, 80).bytes()
+        << QList<Probe>{{{20, 50}, kBlack}, {{50, 50}, kNothing}};
+    QTest::newRow("deleting the selected brush keeps it, and a pen in its slot stays a pen")
+        << filled(kRed).deleteObject(2).pen(2, 0, 6, kBlue).rectangle(20, 20, 80, 80).bytes()
+        << QList<Probe>{{{50, 50}, kRed}, {{16, 50}, kNothing}};
+    QTest::newRow("save and restore") << filled(kRed).ints(33, {}).brush(3, 0, kBlue).select(3).ints(34, {-1})
+                                             .rectangle(0, 0, 50, 50).bytes()
+                                      << QList<Probe>{{{25, 25}, kRed}};
+
+    QTest::newRow("path filled as one figure")
+        << filled(kRed).record(kBeginPath, {}).moveTo(10, 90).lineTo(90, 90).lineTo(50, 10)
+               .record(kCloseFigure, {}).record(kEndPath, {}).record(kFillPath, QByteArray(16, '\0')).bytes()
+        << QList<Probe>{{{50, 70}, kRed}, {{15, 20}, kNothing}, {{85, 20}, kNothing}};
+    QTest::newRow("path of a bezier continuing a figure")
+        << filled(kGreen).record(kBeginPath, {}).moveTo(10, 80).poly(kPolyBezierTo16, {{10, 10}, {80, 10}, {80, 80}})
+               .record(kCloseFigure, {}).record(kEndPath, {}).record(kFillPath, QByteArray(16, '\0')).bytes()
+        << QList<Probe>{{{45, 50}, kGreen}, {{45, 85}, kNothing}, {{5, 5}, kNothing}};
+    QTest::newRow("path stroked, not filled")
+        << canvas().pen(1, 0, 4, kBlue).select(1).brush(2, 0, kRed).select(2).record(kBeginPath, {})
+               .rectangle(10, 10, 86, 86).record(kEndPath, {}).record(kStrokePath, QByteArray(16, '\0')).bytes()
+        << QList<Probe>{{{10, 50}, kBlue}, {{50, 50}, kNothing}};
+    QTest::newRow("path stroked and filled")
+        << canvas().pen(1, 0, 4, kBlue).select(1).brush(2, 0, kRed).select(2).record(kBeginPath, {})
+               .ellipse(10, 10, 86, 86).record(kEndPath, {}).record(kStrokeAndFillPath, QByteArray(16, '\0')).bytes()
+        << QList<Probe>{{{10, 48}, kBlue}, {{48, 48}, kRed}};
+    QTest::newRow("a path draws nothing until it is filled")
+        << filled(kRed).rectangle(0, 0, 40, 40).record(kBeginPath, {}).rectangle(50, 50, 90, 90).bytes()
+        << QList<Probe>{{{20, 20}, kRed}, {{70, 70}, kNothing}};
+    QTest::newRow("clip to a path")
+        << filled(kRed).record(kBeginPath, {}).rectangle(0, 0, 48, 48).record(kEndPath, {}).ints(67, {5})
+               .rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kNothing}};
+
+    QTest::newRow("world transform scales")
+        << filled(kRed).worldTransform(0.5f, 0, 0, 0.5f, 0, 0).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kNothing}};
+    QTest::newRow("world transform modified by a translation")
+        << filled(kRed).worldTransform(0.5f, 0, 0, 0.5f, 0, 0)
+               .record(36, ByteWriter().f32(1).f32(0).f32(0).f32(1).f32(96).f32(0).u32(2)).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{72, 24}, kRed}, {{24, 24}, kNothing}};
+    QTest::newRow("world transform reset")
+        << filled(kRed).worldTransform(0.5f, 0, 0, 0.5f, 0, 0)
+               .record(36, ByteWriter().f32(1).f32(0).f32(0).f32(1).f32(0).f32(0).u32(1)).rectangle(48, 48, 96, 96).bytes()
+        << QList<Probe>{{{72, 72}, kRed}, {{24, 24}, kNothing}};
+    QTest::newRow("anisotropic window onto viewport")
+        << filled(kRed).ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).ints(10, {500, 0})
+               .rectangle(500, 0, 1000, 500).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kNothing}, {{24, 72}, kNothing}};
+    QTest::newRow("metric map mode counts y upwards")
+        << filled(kRed).ints(17, {3}).rectangle(0, 0, 1270, -1270).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kNothing}};
+    QTest::newRow("pen width scales with the mapping")
+        << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 0, 100, kBlue).select(1)
+               .moveTo(0, 500).lineTo(1000, 500).bytes()
+        << QList<Probe>{{{48, 45}, kBlue}, {{48, 51}, kBlue}, {{48, 40}, kNothing}};
+    QTest::newRow("clip rectangle") << filled(kRed).ints(30, {0, 0, 48, 48}).rectangle(0, 0, 96, 96).bytes()
+                                    << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kNothing}};
+    QTest::newRow("clip region in device pixels, then reset")
+        << filled(kRed)
+               .record(75, ByteWriter().u32(48).u32(5).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(48).i32(0).i32(96).i32(48))
+               .rectangle(0, 0, 96, 96).brush(3, 0, kBlue).select(3).record(75, ByteWriter().u32(0).u32(5))
+               .rectangle(0, 60, 20, 96).bytes()
+        << QList<Probe>{{{72, 24}, kRed}, {{24, 24}, kNothing}, {{72, 55}, kNothing}, {{10, 80}, kBlue}};
+
+    const QByteArray dib = packedDib(fourColours(), 24);
+    QTest::newRow("stretched DIB bits")
+        << canvas().stretchDiBits({0, 0, 96, 96}, {2, 2}, dib, 40).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kGreen}, {{24, 72}, kBlue}, {{72, 72}, kWhite}};
+    QTest::newRow("stretched DIB bits, 32 bits")
+        << canvas().stretchDiBits({0, 0, 48, 48}, {2, 2}, packedDib(fourColours(), 32), 40).bytes()
+        << QList<Probe>{{{12, 12}, kRed}, {{36, 36}, kWhite}, {{72, 72}, kNothing}};
+    QTest::newRow("bit blit without a bitmap fills with the brush")
+        << filled(kGreen).record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16)).bytes()
+        << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};
+    QTest::newRow("comments and unknown records are skipped")
+        << filled(kRed).record(70, QByteArray("\x10\0\0\0EMF+........", 16)).record(9999, QByteArray(12, 'x'))
+               .rectangle(0, 0, 48, 48).bytes()
+        << QList<Probe>{{{24, 24}, kRed}};
+}
+
+void TestEmf::drawsEachRecordFamily()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<Probe>, probes);
+    const QString problems = renderProblems(data, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
+{
+    auto writer = [] {
+        return canvas().font(1, -30, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).textColour(kBlue);
+    };
+    const QImage wide = metafile::render(writer().textOutW(10, 10, QStringLiteral("Жж")).bytes()).image;
+    const QImage narrow = metafile::render(writer().textOutA(10, 10, "\xC6\xE6").bytes()).image;
+    const QImage latin = metafile::render(writer().textOutW(10, 10, QStringLiteral("Ææ")).bytes()).image;
+    QVERIFY(!wide.isNull());
+    QVERIFY(hasColourIn(wide, QRect(10, 10, 60, 40), kBlue));
+    QVERIFY(!hasColourIn(wide, QRect(0, 0, 96, 8), kBlue));
+    QCOMPARE(narrow, wide);
+    QVERIFY(latin != wide);
+}
+
+void TestEmf::textAdvancesPlaceEachCharacter()
+{
+    // Two dots 60 pixels apart, as the advances say, not as the font would set them.
+    auto draw = [](const QList<int> &advances) {
+        return metafile::render(canvas().font(1, -20, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1})
+                                    .textColour(kBlue).textOutW(4, 10, QStringLiteral(".."), advances).bytes()).image;
+    };
+    const QImage spaced = draw({60, 60});
+    QVERIFY(!spaced.isNull());
+    QVERIFY(hasColourIn(spaced, QRect(4, 10, 10, 30), kBlue));
+    QVERIFY(hasColourIn(spaced, QRect(64, 10, 10, 30), kBlue));
+    QVERIFY(!hasColourIn(spaced, QRect(20, 0, 40, 96), kBlue));
+    const QImage natural = draw({});
+    QVERIFY(!hasColourIn(natural, QRect(40, 0, 56, 96), kBlue));
+}
+
+void TestEmf::refusals_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("reason");
+    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    const QString noSize = QStringLiteral("в метафайле не указан размер рисунка");
+    const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    QTest::newRow("frame of no width") << EmfWriter({0, 0, 0, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
+    QTest::newRow("frame turned inside out") << EmfWriter({100, 0, -50, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
+    QTest::newRow("wider than the cap") << EmfWriter({0, 0, 433600, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
+    QTest::newRow("more pixels than the cap") << EmfWriter({0, 0, 250000, 250000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
+    QTest::newRow("widest frame a header can hold") << EmfWriter({-2147483647, 0, 2147483647, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
+    QTest::newRow("header only") << canvas().bytes() << nothing;
+    QTest::newRow("header record larger than the file") << [] {
+        QByteArray d = filled(kRed).rectangle(0, 0, 9, 9).bytes();
+        patchU32(d, 4, 1 << 20);
+        return d;
+    }() << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+    QTest::newRow("header record too short") << [] {
+        QByteArray d = filled(kRed).rectangle(0, 0, 9, 9).bytes();
+        patchU32(d, 4, 44);
+        return d;
+    }() << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+    QTest::newRow("an open path is never drawn") << filled(kRed).record(kBeginPath, {}).rectangle(0, 0, 50, 50).bytes() << nothing;
+    QTest::newRow("a path stroked with the null pen") << filled(kRed).record(kBeginPath, {}).rectangle(0, 0, 50, 50)
+                                                             .record(kEndPath, {}).record(kStrokePath, QByteArray(16, '\0')).bytes()
+                                                      << nothing;
+}
+
+void TestEmf::refusals()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, reason);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY(picture.image.isNull());
+    QCOMPARE(picture.error, reason);
+}
+
+void TestEmf::truncatedAtEveryRecordBoundary_data()
+{
+    drawsEachRecordFamily_data();
+}
+
+void TestEmf::truncatedAtEveryRecordBoundary()
+{
+    QFETCH(QByteArray, data);
+    const QString problems = cutProblems(data, 4);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::damagedRecordSizeEndsPlayback_data()
+{
+    QTest::addColumn<std::uint32_t>("size");
+    QTest::newRow("zero") << std::uint32_t(0);
+    QTest::newRow("less than its own header") << std::uint32_t(4);
+    QTest::newRow("all ones") << std::uint32_t(0xFFFFFFFF);
+    QTest::newRow("past the file") << std::uint32_t(400);
+}
+
+void TestEmf::damagedRecordSizeEndsPlayback()
+{
+    QFETCH(std::uint32_t, size);
+    EmfWriter w = filled(kRed);
+    w.rectangle(0, 0, 48, 96).brush(3, 0, kBlue).select(3).rectangle(48, 0, 96, 96);
+    const QList<qsizetype> at = w.boundaries();
+    QByteArray data = w.bytes();
+    const qsizetype blueRectangle = at[at.size() - 3];
+    patchU32(data, blueRectangle + 4, size);
+
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QString problems = checkProbes(picture.image, {{{24, 48}, kRed}, {{72, 48}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
+}
+
+void TestEmf::objectIndexPastTheTableIsIgnored()
+{
+    // Four handles: creating into 4 or beyond, and selecting or deleting there, changes nothing.
+    EmfWriter w = canvas(4);
+    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2).brush(4, 0, kBlue).select(4)
+        .brush(0x7FFFFFFF, 0, kBlue).select(0x7FFFFFFF).deleteObject(0xFFFFFFFF).select(0x80001234)
+        .rectangle(0, 0, 96, 96);
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.pixel(48, 48), kRed);
+}
+
+void TestEmf::bitmapOffsetsOutsideTheRecordDrawNothing()
+{
+    const QByteArray dib = packedDib(fourColours(), 24);
+    EmfWriter w = filled(kGreen);
+    w.rectangle(0, 0, 20, 20).stretchDiBits({0, 0, 96, 96}, {2, 2}, dib, 40);
+    const QList<qsizetype> at = w.boundaries();
+    const qsizetype blit = at[at.size() - 3];
+    struct Damage
+    {
+        qsizetype field;
+        std::uint32_t value;
+    };
+    // Offsets and sizes of the header and the bits, each pointing past the record.
+    for (const Damage damage : {Damage{48, 0xFFFFFFF0}, Damage{52, 0x7FFFFFFF}, Damage{56, 4000}, Damage{60, 0xFFFFFFFF}}) {
+        QByteArray data = w.bytes();
+        patchU32(data, blit + damage.field, damage.value);
+        const metafile::Picture picture = metafile::render(data);
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.pixel(10, 10), kGreen);
+        // The header may still decode when only the bits are damaged; they then show nothing.
+        QVERIFY(picture.image.pixel(72, 72) == kNothing);
+    }
+
+    // A DIB whose header declares more rows than the bits hold shows the rows there are.
+    QImage tall(4, 8, QImage::Format_RGB32);
+    tall.fill(kBlue);
+    QByteArray shortDib = packedDib(tall, 24);
+    shortDib.chop(6 * 12);
+    const metafile::Picture partial = metafile::render(canvas().stretchDiBits({0, 0, 96, 96}, {4, 8}, shortDib, 40).bytes());
+    QVERIFY2(partial.error.isEmpty(), qPrintable(partial.error));
+    const QString problems = checkProbes(partial.image, {{{48, 90}, kBlue}, {{48, 40}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::extremeCoordinatesAndTransformsStayInside_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    const int big = 2147483647, small = -2147483647 - 1;
+    QTest::newRow("largest coordinates") << filled(kRed).rectangle(small, small, big, big).ellipse(small, 0, big, 10)
+                                                .ints(47, {small, small, big, big, big, 0, small, 0}).bytes();
+    QTest::newRow("huge world scale") << filled(kRed).worldTransform(3e38f, 0, 0, 3e38f, 3e38f, -3e38f)
+                                             .rectangle(-1000, -1000, 1000, 1000).bytes();
+    QTest::newRow("infinite world transform is refused")
+        << filled(kRed).record(35, ByteWriter().f32(std::numeric_limits<float>::infinity()).f32(0).f32(0).f32(1).f32(0).f32(0))
+               .rectangle(0, 0, 96, 96).bytes();
+    QTest::newRow("huge window onto a tiny viewport")
+        << filled(kRed).ints(17, {8}).ints(9, {1, 1}).ints(11, {big, big}).rectangle(small, small, big, big).bytes();
+    QTest::newRow("huge pen") << canvas().pen(1, 0, big, kBlue).select(1).moveTo(0, 0).lineTo(big, big).bytes();
+    QTest::newRow("huge angle arc sweep")
+        << canvas().pen(1, 0, 1, kBlue).select(1).record(41, ByteWriter().i32(48).i32(48).u32(0xFFFFFFFF).f32(1e30f).f32(3e38f)).bytes();
+    QTest::newRow("huge font") << canvas().font(1, small, QStringLiteral("DejaVu Sans")).select(1)
+                                      .textOutW(0, 0, QStringLiteral("Ж")).bytes();
+}
+
+void TestEmf::extremeCoordinatesAndTransformsStayInside()
+{
+    QFETCH(QByteArray, data);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY(picture.image.isNull() != picture.error.isEmpty());
+    if (!picture.image.isNull())
+        QCOMPARE(picture.image.size(), QSize(96, 96));
+}
+
+QTEST_MAIN(TestEmf)
+#include "tst_metafile_emf.moc"
