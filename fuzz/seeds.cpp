@@ -4,6 +4,7 @@
 #include "eventscript.h"
 #include "numbertext.h"
 #include "fuzzdialogs.h"
+#include "metafileseeds.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,6 +89,12 @@ void calculatorSeeds(SeedWriter &seeds)
     seeds.write(eventscript::encode(all));
 }
 
+void writeAll(SeedWriter &seeds, const QList<QByteArray> &files)
+{
+    for (const QByteArray &file : files)
+        seeds.write(file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -102,6 +109,8 @@ int main(int argc, char *argv[])
     const std::pair<const char *, std::function<void(SeedWriter &)>> targets[] = {
         {"fuzz_numbertext", numberTextSeeds},
         {"fuzz_calculators", calculatorSeeds},
+        {"fuzz_wmf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::wmf()); }},
+        {"fuzz_emf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::emf()); }},
     };
     for (const auto &[target, write] : targets) {
         SeedWriter seeds(root, target);

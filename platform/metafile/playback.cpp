@@ -303,17 +303,18 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         return;
 
     m_painter->setCompositionMode(compositionFor(rop));
-    m_painter->setRenderHint(QPainter::Antialiasing, rop == 13);
     applyClip();
     if (doFill) {
+        // Fills cover whole pixels, as on the writer's screen: writers tile shapes and
+        // gradients from many polygons, whose shared edges would show as seams if smoothed.
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
         if (spec.style == Brush::Hatched && m_dc.opaqueBackground)
             m_painter->fillPath(pixels, m_dc.backColour);
         m_painter->fillPath(pixels, brush);
     }
     if (doStroke) {
-        // A one-pixel line is drawn on whole pixels, as the writer's screen showed it.
-        if (pen.widthF() <= 1)
-            m_painter->setRenderHint(QPainter::Antialiasing, false);
+        // Wide lines are smoothed; a one-pixel line stays on whole pixels.
+        m_painter->setRenderHint(QPainter::Antialiasing, rop == 13 && pen.widthF() > 1);
         m_painter->strokePath(pixels, pen);
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);

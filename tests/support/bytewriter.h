@@ -45,6 +45,9 @@ inline void patchU32(QByteArray &data, qsizetype at, std::uint32_t value)
 // A BITMAPINFOHEADER with its colour table; height < 0 stores the top row first.
 QByteArray dibHeader(int width, int height, int bitCount, int compression, const QList<QRgb> &table);
 
+// 2 × 2: red, green on top; blue, white below.
+QImage fourColours();
+
 // The image as a packed DIB (header, colour table, bits) of 1, 4, 8, 24 or 32 bits, bottom
 // row first. For up to 8 bits the image's colours become the table, in order of first use.
 QByteArray packedDib(const QImage &image, int bitCount);

@@ -73,13 +73,3 @@ QString cutProblems(const QByteArray &data, int step)
     }
     return {};
 }
-
-QImage fourColours()
-{
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.setPixel(0, 0, kRed);
-    image.setPixel(1, 0, kGreen);
-    image.setPixel(0, 1, kBlue);
-    image.setPixel(1, 1, kWhite);
-    return image;
-}

@@ -30,8 +30,5 @@ QString renderProblems(const QByteArray &metafile, const QList<Probe> &probes);
 // either a picture of the whole file's size or a refusal with a reason, never both or neither.
 QString cutProblems(const QByteArray &metafile, int step);
 
-// 2 × 2: red, green on top; blue, white below.
-QImage fourColours();
-
 // Whether the picture has a pixel of this colour (give or take a little) inside the box.
 bool hasColourIn(const QImage &image, QRect box, QRgb colour);

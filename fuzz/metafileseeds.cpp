@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "metafileseeds.h"
+
+#include "emfwriter.h"
+#include "wmfwriter.h"
+
+namespace metafileseeds {
+namespace {
+
+constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+
+WmfWriter wmfCanvas()
+{
+    WmfWriter w(8);
+    w.windowOrg(0, 0).windowExt(64, 64).pen(0, 2, kBlue).select(0).brush(0, kRed).select(1);
+    return w;
+}
+
+EmfWriter emfCanvas()
+{
+    EmfWriter w({0, 0, 1693, 1693}, 8);
+    w.pen(1, 0, 2, kBlue).select(1).brush(2, 0, kRed).select(2);
+    return w;
+}
+
+} // namespace
+
+QList<QByteArray> wmf()
+{
+    const QByteArray dib = packedDib(fourColours(), 24);
+    const QByteArray rle8 = dibHeader(4, 2, 8, 1, {kRed, kBlue, kGreen}) + QByteArray("\x04\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x01", 12);
+    const QByteArray rle4 = dibHeader(4, 2, 4, 2, {kRed, kBlue, kGreen}) + QByteArray("\x04\x11\x00\x00\x00\x03\x21\x20\x00\x01", 10);
+    QList<QByteArray> seeds;
+    seeds << wmfCanvas().rectangle(4, 4, 40, 40).ellipse(20, 20, 60, 60).bytes();
+    seeds << wmfCanvas().placeable({0, 0, 1440, 1440}, 1440).polygon({{1, 60}, {60, 60}, {30, 1}}).polyline({{0, 0}, {63, 63}}).bytes();
+    seeds << wmfCanvas().words(0x0538, {2, 3, 3, 0, 0, 60, 0, 30, 60, 10, 10, 50, 10, 30, 50}).words(0x0106, {2}).bytes();
+    seeds << wmfCanvas().words(0x061C, {20, 20, 60, 60, 4, 4}).words(0x081A, {4, 32, 32, 60, 60, 60, 4, 4})
+                 .words(0x0830, {4, 32, 32, 60, 60, 60, 4, 4}).words(0x0817, {4, 32, 32, 60, 60, 60, 4, 4}).bytes();
+    seeds << wmfCanvas().font(-16, 204, "Arial").select(2).textColour(kBlue).backColour(kGreen).words(0x0102, {2})
+                 .words(0x012E, {24}).textOut(4, 30, "\xC6\xE8\xF0").bytes();
+    seeds << wmfCanvas().font(-16, 0, "Arial", 450).select(2)
+                 .record(0x0A32, ByteWriter().u16(30).u16(4).u16(3).u16(6).u16(0).u16(0).u16(60).u16(40).raw("abc").u8(0)
+                                     .u16(10).u16(10).u16(10)).bytes();
+    seeds << wmfCanvas().stretchDib({0, 0, 64, 64}, {2, 2}, dib).stretchDib({0, 0, 32, 16}, {4, 2}, rle8)
+                 .stretchDib({32, 32, 32, 16}, {4, 2}, rle4).bytes();
+    seeds << wmfCanvas().record(0x0940, ByteWriter().u32(0x00CC0020).u16(0).u16(0).u16(2).u16(2).u16(5).u16(5).raw(dib))
+                 .record(0x0B41, ByteWriter().u32(0x008800C6).u16(2).u16(2).u16(0).u16(0).u16(30).u16(30).u16(0).u16(0).raw(dib))
+                 .record(0x0D33, ByteWriter().u16(0).u16(2).u16(0).u16(0).u16(0).u16(2).u16(2).u16(9).u16(9).raw(dib))
+                 .record(0x0142, ByteWriter().u16(5).u16(0).raw(dib)).select(2).rectangle(0, 0, 64, 64).bytes();
+    seeds << wmfCanvas().words(0x001E, {}).words(0x0416, {32, 32, 0, 0}).words(0x0415, {20, 20, 10, 10}).words(0x0104, {7})
+                 .rectangle(0, 0, 64, 64).words(0x0127, {0xFFFF}).deleteObject(1).brush(2, kGreen, 3).select(1)
+                 .rectangle(0, 0, 64, 64).bytes();
+    seeds << WmfWriter(4).mapMode(3).windowExt(2540, 2540).words(0x020F, {-10, 10}).words(0x0410, {1, 2, 1, 2})
+                 .brush(0, kRed).select(0).rectangle(0, 0, 1000, -1000).record(0x041F, ByteWriter().colour(kBlue).u16(5).u16(5)).bytes();
+    return seeds;
+}
+
+QList<QByteArray> emf()
+{
+    const QByteArray dib = packedDib(fourColours(), 24);
+    QList<QByteArray> seeds;
+    seeds << emfCanvas().rectangle(4, 4, 40, 40).ellipse(20, 20, 60, 60).ints(44, {4, 4, 60, 60, 10, 10}).bytes();
+    seeds << emfCanvas().poly(3, {{1, 60}, {60, 60}, {30, 1}}).poly(86, {{1, 1}, {60, 1}, {30, 60}})
+                 .poly(87, {{0, 0}, {63, 63}}).poly(85, {{0, 0}, {20, 60}, {40, 0}, {63, 63}}).bytes();
+    seeds << emfCanvas().polyPoly(91, {QPolygon({{0, 0}, {60, 0}, {30, 60}}), QPolygon({{10, 10}, {50, 10}, {30, 50}})})
+                 .polyPoly(90, {QPolygon{QPoint(0, 63), QPoint(63, 0)}, QPolygon{QPoint(0, 0), QPoint(63, 63)}}).ints(19, {2}).bytes();
+    seeds << emfCanvas().ints(47, {4, 4, 60, 60, 60, 32, 32, 4}).ints(46, {4, 4, 60, 60, 60, 32, 32, 4}).ints(57, {2})
+                 .ints(45, {4, 4, 60, 60, 60, 32, 32, 4}).moveTo(0, 0).ints(55, {4, 4, 60, 60, 60, 32, 32, 4})
+                 .record(41, ByteWriter().i32(32).i32(32).u32(20).f32(0).f32(270)).bytes();
+    seeds << emfCanvas().record(59, {}).moveTo(4, 60).lineTo(60, 60).poly(88, {{60, 4}, {4, 4}, {4, 60}}).record(61, {})
+                 .record(60, {}).record(63, QByteArray(16, '\0')).record(59, {}).rectangle(10, 10, 30, 30).record(60, {})
+                 .ints(67, {1}).rectangle(0, 0, 64, 64).bytes();
+    seeds << emfCanvas().worldTransform(0.7f, 0.7f, -0.7f, 0.7f, 32, 0).rectangle(0, 0, 30, 30)
+                 .record(36, ByteWriter().f32(1).f32(0).f32(0).f32(1).f32(5).f32(5).u32(3)).ellipse(0, 0, 20, 20).bytes();
+    seeds << emfCanvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {64, 64}).ints(10, {0, 0}).ints(12, {0, 0})
+                 .rectangle(100, 100, 900, 900).ints(17, {3}).rectangle(0, 0, 500, -500).ints(33, {}).ints(34, {-1}).bytes();
+    seeds << emfCanvas().font(3, -16, QStringLiteral("Arial"), 204).select(3).textColour(kBlue).backColour(kGreen)
+                 .ints(18, {2}).ints(22, {24}).textOutW(4, 30, QStringLiteral("Жук"), {12, 12, 12}).textOutA(4, 50, "\xC6")
+                 .bytes();
+    seeds << emfCanvas().stretchDiBits({0, 0, 64, 64}, {2, 2}, dib, 40).stretchDiBits({0, 0, 16, 16}, {2, 2}, dib, 40, 0x008800C6)
+                 .record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16))
+                 .bytes();
+    seeds << emfCanvas().record(95, ByteWriter().u32(4).zeros(16).u32(0x00010000 | 0x0200).u32(6).u32(0).colour(kGreen).u32(0).u32(0))
+                 .select(4).moveTo(0, 0).lineTo(63, 63).select(0x80000005).select(0x80000008).deleteObject(4)
+                 .ints(30, {0, 0, 32, 32}).ints(29, {5, 5, 10, 10})
+                 .record(75, ByteWriter().u32(48).u32(5).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(0).i32(0).i32(20).i32(20))
+                 .rectangle(0, 0, 64, 64).record(15, ByteWriter().i32(3).i32(3).colour(kBlue)).bytes();
+    return seeds;
+}
+
+} // namespace metafileseeds
