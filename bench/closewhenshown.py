@@ -7,15 +7,18 @@ X server's DAMAGE extension reports it. The window is then closed as a window ma
 it (WM_DELETE_WINDOW), and this waits for the program to end. A program that ends on its own
 first (the first-frame benchmarks do) is simply waited for.
 
-  closewhenshown.py [--idle SECONDS] [--maps] [--report FILE] -- PROGRAM [ARGS...]
+  closewhenshown.py [--idle SECONDS [--focus]] [--maps] [--report FILE] -- PROGRAM [ARGS...]
 
 --idle SECONDS  before closing, lets the window settle for a second, then reports the CPU time
                 (user + system clock ticks from /proc/PID/stat) that the program used over
-                SECONDS of doing nothing
+                SECONDS of doing nothing; exit status 3 when that is not zero
+--focus         gives the window the keyboard focus first, as a window manager does for the
+                window in front (its entry box's caret then blinks)
 --maps          before closing, reports the Qt plugins and shared libraries the program has mapped
 --report FILE   where those reports go (default: standard output)
 
-Exit status: the program's own, or 2 when no window was shown within the time limit.
+Exit status: the program's own, 2 when no window was shown within the time limit, 3 when
+the idle window used CPU time.
 """
 
 import argparse
@@ -92,6 +95,7 @@ def close_window(disp, window):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--idle', type=float)
+    parser.add_argument('--focus', action='store_true')
     parser.add_argument('--maps', action='store_true')
     parser.add_argument('--report')
     parser.add_argument('command', nargs=argparse.REMAINDER)
@@ -133,17 +137,23 @@ def watch(disp, child, args):
     if args.maps:
         for path in mapped_libraries(pid):
             print(f'mapped {path}', file=report)
+    busy = False
     if args.idle:
+        if args.focus:
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
+            disp.flush()
         time.sleep(1.0)
         before = cpu_ticks(pid)
         time.sleep(args.idle)
         after = cpu_ticks(pid)
-        print(f'idle_ticks {after - before} over {args.idle:g} s', file=report)
+        busy = after != before
+        print(f'idle_ticks {after - before} over {args.idle:g} s{" focused" if args.focus else ""}', file=report)
     report.flush()
 
     close_window(disp, window)
     try:
-        return child.wait(timeout=SHOW_LIMIT_SECONDS)
+        returncode = child.wait(timeout=SHOW_LIMIT_SECONDS)
+        return 3 if busy and returncode == 0 else returncode
     except subprocess.TimeoutExpired:
         print('closewhenshown: the program did not end when its window was closed', file=sys.stderr)
         return 2

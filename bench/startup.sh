@@ -9,7 +9,8 @@
 # ROUNDS (default 6) rounds of RUNS (default 5) timed runs of every command, after a warm-up,
 # in an order that alternates between rounds, so that a slow spell of the machine falls on
 # all of them alike. Exit status 1 when a check fails (image-format plugins mapped at start,
-# CPU used by the idle window); the timing and memory ratios are printed with their targets.
+# CPU used by the idle window in the background); the timing and memory ratios, and the idle
+# window in front with the keyboard focus, are printed with their targets.
 set -euo pipefail
 
 build=$(realpath "${1:?usage: startup.sh BUILD_DIR}")
@@ -83,6 +84,8 @@ done
 
 "$waiter" --maps --report "$work/maps-tavrin" -- "$tavrin" 2>/dev/null
 "$waiter" --maps --report "$work/maps-baseline" -- "$baseline_ff" --stay 2>/dev/null
-"$waiter" --idle "$idle_seconds" --report "$work/idle" -- "$tavrin" 2>/dev/null
+# The verdicts are the report's: a busy idle window is reported, not fatal here.
+"$waiter" --idle "$idle_seconds" --report "$work/idle" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
+"$waiter" --idle "$idle_seconds" --focus --report "$work/idle-focused" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
 
 "$python" "$here/startupreport.py" "$work" "$rounds" "$runs"

@@ -95,11 +95,18 @@ if early:
 else:
     print('  no image-format plugin or picture library before a picture is chosen: holds')
 
-with open(os.path.join(work, 'idle')) as f:
-    match = re.search(r'idle_ticks (-?\d+) over (\S+) s', f.read())
-ticks = int(match.group(1))
-print(f'Idle window: {ticks} clock ticks of CPU time (user + system) over {match.group(2)} s'
+def idle_ticks(name):
+    with open(os.path.join(work, name)) as f:
+        match = re.search(r'idle_ticks (-?\d+) over (\S+) s', f.read())
+    return int(match.group(1)), match.group(2)
+
+
+ticks, seconds = idle_ticks('idle')
+print(f'Idle window in the background: {ticks} clock ticks of CPU time (user + system) over {seconds} s'
       f'   target 0: {"holds" if ticks == 0 else "FAILED"}')
 failed |= ticks != 0
+ticks, seconds = idle_ticks('idle-focused')
+print(f'Idle window in front, keyboard focus in its first entry box: {ticks} clock ticks over {seconds} s'
+      f'   target 0: {"holds" if ticks == 0 else "MISSED"}')
 
 sys.exit(1 if failed else 0)
