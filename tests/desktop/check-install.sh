@@ -41,6 +41,12 @@ package)
     [ -f "$copyright" ] || fail "no usr/share/doc/tavrin/copyright"
     head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
         || fail "copyright is not in the machine-readable format"
+    # The changelog and the manual page are of the version being packaged.
+    version=$(field Version)
+    gzip -dc "$root/share/doc/tavrin/changelog.gz" | head -n 1 | grep -q "^tavrin ($version) " \
+        || fail "the changelog does not start with version $version"
+    gzip -dc "$root/share/man/man1/tavrin.1.gz" | grep -q "^\.TH TAVRIN 1 .*\"Tavrin $version\"" \
+        || fail "the manual page is not of version $version"
     awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print $2; exit }' "$copyright" \
         | grep -qx 'GPL-3.0-or-later' || fail "copyright does not give GPL-3.0-or-later for the program"
     ;;
@@ -51,6 +57,7 @@ esac
 
 expected="bin/tavrin
 share/applications/tavrin.desktop
+share/doc/tavrin/changelog.gz
 share/doc/tavrin/copyright
 share/icons/hicolor/128x128/apps/tavrin.png
 share/icons/hicolor/16x16/apps/tavrin.png
@@ -61,6 +68,7 @@ share/icons/hicolor/32x32/apps/tavrin.png
 share/icons/hicolor/48x48/apps/tavrin.png
 share/icons/hicolor/64x64/apps/tavrin.png
 share/icons/hicolor/scalable/apps/tavrin.svg
+share/man/man1/tavrin.1.gz
 share/metainfo/org.example.tavrin.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then

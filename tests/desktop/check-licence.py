@@ -12,7 +12,7 @@ import re
 import sys
 
 # What counts as source: code, build files, scripts, tests and the data files we write.
-SOURCE_SUFFIXES = ('.cpp', '.h', '.py', '.sh', '.cmake', '.txt', '.qrc', '.desktop', '.xml', '.svg', '.supp')
+SOURCE_SUFFIXES = ('.cpp', '.h', '.py', '.sh', '.cmake', '.txt', '.qrc', '.desktop', '.xml', '.svg', '.supp', '.1')
 SOURCE_NAMES = ('Makefile', 'CMakeLists.txt')
 SCRIPT_DIRS = ('scripts', '.ci')
 # Build trees and what git keeps for itself are not ours to read.
