@@ -83,6 +83,7 @@ private Q_SLOTS:
     void closeClosesTheOtherWindowsFirst();
     void closeEndsTheProgram();
     void storeThatCannotBeWrittenStillCloses();
+    void savedValuesAreNeverReadBack();
     void exitCommandsWriteNothing_data();
     void exitCommandsWriteNothing();
 
@@ -275,6 +276,19 @@ void TestForm1Close::storeThatCannotBeWrittenStillCloses()
     QCOMPARE(runUntilEnd([this] { m_form->close(); }), 0);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_recorder.writes().isEmpty());
+}
+
+void TestForm1Close::savedValuesAreNeverReadBack()
+{
+    // Whatever an earlier close kept, the window opens at its design place and size.
+    QtSettingsStore store;
+    const std::pair<const char *, const char *> saved[] = {
+        {"MainLeft", "6000"}, {"MainTop", "4500"}, {"MainWidth", "3000"}, {"MainHeight", "1500"}};
+    for (const auto &[key, value] : saved)
+        QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, QString::fromLatin1(key), QString::fromLatin1(value)));
+    makeWindow(store);
+    QCOMPARE(m_form->centralWidget()->mapToGlobal(QPoint(0, 0)), QPoint(96, 84));
+    QCOMPARE(m_form->centralWidget()->size(), QSize(842, 584));
 }
 
 void TestForm1Close::exitCommandsWriteNothing_data()
