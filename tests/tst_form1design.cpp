@@ -88,6 +88,7 @@ private Q_SLOTS:
     void window();
     void controls_data();
     void controls();
+    void labelsNameTheirBoxes();
     void captionsFitTheirBoxes_data();
     void captionsFitTheirBoxes();
     void atStart();
@@ -241,6 +242,20 @@ void TestForm1Design::controls()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
+}
+
+void TestForm1Design::labelsNameTheirBoxes()
+{
+    // Each label in front of an entry box is its buddy: a screen reader and the keyboard
+    // tie the two together.
+    const std::pair<const char *, const char *> pairs[] = {
+        {"Label1", "txtSt1"}, {"Label2", "txtSt2"}, {"Label3", "txtSt3"}, {"Label4", "Text1"}, {"Label6", "Text2"}};
+    for (const auto &[label, box] : pairs) {
+        auto *widget = qobject_cast<QLabel *>(control(label));
+        QVERIFY2(widget, label);
+        QCOMPARE(widget->buddy(), control(box));
+    }
+    QCOMPARE(qobject_cast<QLabel *>(control("Label5"))->buddy(), nullptr);
 }
 
 void TestForm1Design::captionsFitTheirBoxes_data()
