@@ -451,11 +451,17 @@ void TestForm1Design::tabOrderAndFocus()
                                u"Option1"_s, u"Option2"_s, u"Option3"_s, u"Option4"_s, u"Option5"_s,
                                u"Option6"_s, u"Option7"_s, u"Text1"_s, u"Option8"_s, u"Text2"_s, u"txtSt1"_s};
     QStringList visited;
+    QImage focusedOption;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
+        if (visited.last() == u"Option6"_s)
+            focusedOption = QApplication::focusWidget()->grab().toImage();
     }
     QCOMPARE(visited, expected);
+    // The option button with the focus shows it; the same button without does not.
+    QVERIFY(!focusedOption.isNull());
+    QVERIFY(focusedOption != control("Option6")->grab().toImage());
 
     // Backwards it is the same chain reversed.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
