@@ -2,13 +2,16 @@
 // Writes the seed corpus of every fuzz target: seeds/<target>/<seed>. Every seed is made
 // here, by our own code, so the corpora hold no file from elsewhere.
 #include "eventscript.h"
-#include "numbertext.h"
 #include "fuzzdialogs.h"
 #include "metafileseeds.h"
+#include "numbertext.h"
+#include "picturefixtures.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 
 #include <cstdio>
 #include <cstring>
@@ -95,6 +98,51 @@ void writeAll(SeedWriter &seeds, const QList<QByteArray> &files)
         seeds.write(file);
 }
 
+QByteArray encoded(const QImage &image, const char *format, int quality = -1, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image)) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write a %s picture\n", format);
+        std::exit(1);
+    }
+    return bytes;
+}
+
+// Small pictures in every format and pixel layout we read, each whole and cut in half, and a
+// bitmap header that announces far more pixels than it holds.
+void pictureSeeds(SeedWriter &seeds)
+{
+    const QImage colour = picturefixtures::quadrants(16, 12);
+    const QList<QByteArray> pictures = {
+        encoded(colour, "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_Indexed8), "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_Mono), "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_ARGB32), "bmp"),
+        encoded(colour, "png"),
+        encoded(colour.convertToFormat(QImage::Format_Grayscale8), "png"),
+        encoded(colour.convertToFormat(QImage::Format_Indexed8), "png"),
+        encoded(colour.convertToFormat(QImage::Format_ARGB32), "png"),
+        encoded(colour, "jpeg", 90),
+        encoded(colour, "jpeg", 5, true),
+        encoded(colour.convertToFormat(QImage::Format_Grayscale8), "jpeg"),
+        picturefixtures::gif(colour),
+        picturefixtures::quadrantsMetafile(16, 12),
+    };
+    for (const QByteArray &picture : pictures) {
+        seeds.write(picture);
+        seeds.write(picture.left(picture.size() / 2));
+    }
+    seeds.write(picturefixtures::bitmapHeader(20000, 20000));
+    // The metafile targets' seeds too, so that the loader's way to the player is fuzzed.
+    writeAll(seeds, metafileseeds::wmf());
+    writeAll(seeds, metafileseeds::emf());
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -111,6 +159,7 @@ int main(int argc, char *argv[])
         {"fuzz_calculators", calculatorSeeds},
         {"fuzz_wmf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::wmf()); }},
         {"fuzz_emf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::emf()); }},
+        {"fuzz_picture", pictureSeeds},
     };
     for (const auto &[target, write] : targets) {
         SeedWriter seeds(root, target);
