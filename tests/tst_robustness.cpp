@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input, one row each: whatever the pupil pastes, picks or does to the files around
 // the program, it keeps running, says what went wrong, and loses nothing it held.
+#include "formdriver.h"
 #include "formlayout.h"
+#include "picturefixtures.h"
+#include "pictureloader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -21,6 +26,39 @@ Q_DECLARE_METATYPE(Scenario)
 namespace {
 
 constexpr uid_t Nobody = 65534;
+const QString CaptionPrompt = QStringLiteral("название формы");
+// A point of the client area where no control lies.
+const QPoint FreeArea(40, 500);
+// No picture the user picks may keep the window busy longer than this.
+constexpr qint64 PictureMilliseconds = 5000;
+
+// A gray baseline JPEG of any size, written without ever holding its pixels: one component,
+// every block with a DC difference of 0 and an immediate end of block, each coded by a
+// one-bit Huffman code, so the whole picture is two bits per 8 × 8 block.
+QByteArray flatJpeg(int width, int height)
+{
+    QByteArray bytes;
+    const auto u8 = [&bytes](int v) { bytes.append(char(v & 0xFF)); };
+    const auto u16 = [&u8](int v) { u8(v >> 8); u8(v); };
+    u16(0xFFD8);
+    u16(0xFFDB); u16(67); u8(0x00);
+    for (int i = 0; i < 64; ++i)
+        u8(1);
+    u16(0xFFC0); u16(11); u8(8); u16(height); u16(width); u8(1); u8(1); u8(0x11); u8(0);
+    for (int table : {0x00, 0x10}) {
+        u16(0xFFC4); u16(20); u8(table); u8(1);
+        for (int i = 1; i < 16; ++i)
+            u8(0);
+        u8(0x00);
+    }
+    u16(0xFFDA); u16(8); u8(1); u8(1); u8(0x00); u8(0); u8(63); u8(0);
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    bytes.append(QByteArray(qsizetype((blocks * 2 + 7) / 8), '\0'));
+    if (blocks % 4)
+        bytes.back() = char(0xFF >> (2 * (blocks % 4)));
+    u16(0xFFD9);
+    return bytes;
+}
 
 QByteArray readAll(const QString &path)
 {
@@ -51,24 +89,143 @@ private Q_SLOTS:
     void hostileInput();
 
 private:
+    void hugeCaption();
+    void hugeMeasureAnswer();
     void readOnlySettingsFolderAtClose();
+    void pictureDeletedThenChosenAgainByCancelling();
+    void pictureFile(const QByteArray &content, const QString &reasonIfRefused);
+
+    void clickFreeArea(FormDriver &form);
+    void expectUsable(FormDriver &form);
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
 };
 
 void TestRobustness::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(m_dir.isValid());
 }
 
 void TestRobustness::hostileInput_data()
 {
     QTest::addColumn<Scenario>("scenario");
-    QTest::newRow("read-only settings folder at close") << Scenario([this] { readOnlySettingsFolderAtClose(); });
+    QTest::newRow("a 1 MB caption pasted into the caption prompt") << Scenario([this] { hugeCaption(); });
+    QTest::newRow("a 100 000-character answer to a measure prompt") << Scenario([this] { hugeMeasureAnswer(); });
+    QTest::newRow("a read-only settings folder at close") << Scenario([this] { readOnlySettingsFolderAtClose(); });
+    QTest::newRow("a picture deleted after it was chosen, chosen again by cancelling")
+        << Scenario([this] { pictureDeletedThenChosenAgainByCancelling(); });
+    QTest::newRow("a 0-byte picture file") << Scenario([this] { pictureFile(QByteArray(""), QStringLiteral("файл пуст")); });
+    // Either it shows, cut to the screen, or it is refused as too large: never all of it in memory.
+    QTest::newRow("a 20000 × 20000 JPEG")
+        << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
 }
 
 void TestRobustness::hostileInput()
 {
     QFETCH(Scenario, scenario);
     scenario();
+}
+
+// A press and release on the free area, as the window system delivers it.
+void TestRobustness::clickFreeArea(FormDriver &form)
+{
+    const QPoint inWindow = form.window.canvas()->mapTo(&form.window, FreeArea);
+    QTest::mouseClick(form.window.windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+// The window still computes from its boxes, and asked nothing it should not have.
+void TestRobustness::expectUsable(FormDriver &form)
+{
+    QVERIFY(form.window.isVisible());
+    form.setBoxes({QStringLiteral("2"), QStringLiteral("3")});
+    QVERIFY(form.run(QStringLiteral("Option1")));
+    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.dialogs.problems(), QString());
+}
+
+void TestRobustness::hugeCaption()
+{
+    FormDriver form;
+    QString caption;
+    caption.reserve(1 << 20);
+    while (caption.size() < (1 << 20))
+        caption += QStringLiteral("Квадраты и круги ");
+    caption.truncate(1 << 20);
+    form.dialogs.expectPrompt(CaptionPrompt, caption).expectOpenFile(QString());
+    clickFreeArea(form);
+    QCOMPARE(form.window.windowTitle(), caption);
+    QCOMPARE(form.dialogs.warnings(), QStringList());
+    expectUsable(form);
+}
+
+// The whole text is read, however long: a 2 with 99 998 zeros after the decimal comma is 2.
+void TestRobustness::hugeMeasureAnswer()
+{
+    FormDriver form;
+    const QString answer = QStringLiteral("2,") + QString(99'998, u'0');
+    QCOMPARE(answer.size(), 100'000);
+    form.dialogs.expectPrompt(QStringLiteral("введите сторону  прямоугольника "), answer)
+        .expectPrompt(QStringLiteral("введите вторую сторону прямоугольника "), QStringLiteral("3"));
+    QVERIFY(form.run(QStringLiteral("PR1")));
+    QCOMPARE(form.panel().txtSt1->text(), QStringLiteral("2"));
+    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.dialogs.warnings(), QStringList());
+    expectUsable(form);
+}
+
+// The dialog keeps the name of the last choice, so a cancel loads it again: it is gone now,
+// which the user is told, and the picture already shown stays.
+void TestRobustness::pictureDeletedThenChosenAgainByCancelling()
+{
+    FormDriver form;
+    const QString path = file(QStringLiteral("deleted.png"));
+    QVERIFY(picturefixtures::save(picturefixtures::quadrants(40, 30), path, "PNG"));
+    form.dialogs.expectPrompt(CaptionPrompt, QStringLiteral("один")).expectOpenFile(path);
+    clickFreeArea(form);
+    QCOMPARE(form.window.canvas()->picture().size(), QSize(40, 30));
+
+    QVERIFY(QFile::remove(path));
+    form.dialogs.expectPrompt(CaptionPrompt, QStringLiteral("два")).expectOpenFile(QString());
+    clickFreeArea(form);
+    QCOMPARE(form.dialogs.warnings().size(), 1);
+    const QString warning = form.dialogs.warnings().front();
+    QVERIFY2(warning.contains(QDir::toNativeSeparators(path)) && warning.contains(QStringLiteral("такого файла нет")),
+             qPrintable(warning));
+    QCOMPARE(form.window.canvas()->picture().size(), QSize(40, 30));
+    QCOMPARE(form.window.windowTitle(), QStringLiteral("два"));
+    expectUsable(form);
+}
+
+// A picture file the user picks: it shows within the memory bound, cut to what can show, or
+// the user is told why not; either way soon, and the window goes on working.
+void TestRobustness::pictureFile(const QByteArray &content, const QString &reasonIfRefused)
+{
+    FormDriver form;
+    const QString path = file(QStringLiteral("picked.jpg"));
+    QVERIFY(picturefixtures::writeFile(path, content));
+    form.dialogs.expectPrompt(CaptionPrompt, QStringLiteral("рисунок")).expectOpenFile(path);
+    QElapsedTimer timer;
+    timer.start();
+    clickFreeArea(form);
+    QVERIFY2(timer.elapsed() < PictureMilliseconds, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
+
+    const QImage picture = form.window.canvas()->picture();
+    if (form.dialogs.warnings().isEmpty()) {
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.sizeInBytes() <= qsizetype(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024);
+        const QSize screen = form.window.screen()->availableVirtualSize();
+        QVERIFY2(picture.width() <= screen.width() && picture.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1 × %2").arg(picture.width()).arg(picture.height())));
+    } else {
+        QCOMPARE(form.dialogs.warnings().size(), 1);
+        const QString warning = form.dialogs.warnings().front();
+        QVERIFY2(warning.contains(reasonIfRefused), qPrintable(warning));
+        QVERIFY(picture.isNull());
+    }
+    QCOMPARE(form.window.windowTitle(), QStringLiteral("рисунок"));
+    expectUsable(form);
 }
 
 // The real program, closed by its frame's close button on a display of its own, cannot write
