@@ -60,6 +60,12 @@ QByteArray flatJpeg(int width, int height)
     return bytes;
 }
 
+// Found by fuzzing: a progressive JPEG that announces 26128 × 27237 pixels in a few bytes.
+// Progressive files are decoded whole into memory, whatever part of them shows: 2 GB here.
+const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
+    "/9j/4AAAAAAAAAAAAAAAAP//////////////wgARCGplZhADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAgNqcGUVAQEBAAAAAAAAAA"
+    "AAAAAAAAAAAf/aAAwDAQACEAMQAAABKNI//8QAFBABAAAAAAAAAAAAAAAAAAAA4AXaAAg=");
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -120,6 +126,8 @@ void TestRobustness::hostileInput_data()
     // Either it shows, cut to the screen, or it is refused as too large: never all of it in memory.
     QTest::newRow("a 20000 × 20000 JPEG")
         << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
+    QTest::newRow("a progressive JPEG announcing 26128 × 27237 pixels")
+        << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
 }
 
 void TestRobustness::hostileInput()
