@@ -15,6 +15,7 @@ private Q_SLOTS:
     void initTestCase();
     void windowIconHasEverySize_data();
     void windowIconHasEverySize();
+    void windowIconHoldsNoLauncherSizes();
     void sixteenColourPicture();
 };
 
@@ -26,7 +27,7 @@ void TestAppIcon::initTestCase()
 void TestAppIcon::windowIconHasEverySize_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    for (const int size : {16, 22, 24, 32, 48, 64})
         QTest::addRow("%d px", size) << size;
 }
 
@@ -40,6 +41,14 @@ void TestAppIcon::windowIconHasEverySize()
     // The corners are transparent and the middle of the picture is not.
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
     QCOMPARE(qAlpha(image.pixel(size / 2, size / 3)), 255);
+}
+
+void TestAppIcon::windowIconHoldsNoLauncherSizes()
+{
+    // Every size of the window icon is decoded and sent to the X server at start; the large
+    // ones are the icon theme's, for launchers.
+    for (const QSize &size : QApplication::windowIcon().availableSizes())
+        QVERIFY2(size.width() <= 64 && size.height() <= 64, qPrintable(QStringLiteral("%1 px").arg(size.width())));
 }
 
 void TestAppIcon::sixteenColourPicture()
