@@ -59,6 +59,7 @@ private Q_SLOTS:
     void objectIndexPastTheTableIsIgnored();
     void bitmapShorterThanItsHeaderShowsItsRows();
     void extremeCoordinatesStayInsideThePicture();
+    void paintingStopsWhenItsWorkIsSpent();
 };
 
 void TestWmf::detectsByContent_data()
@@ -468,6 +469,21 @@ void TestWmf::extremeCoordinatesStayInsideThePicture()
     const metafile::Picture picture = metafile::render(w.bytes());
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), QSize(100, 100));
+}
+
+void TestWmf::paintingStopsWhenItsWorkIsSpent()
+{
+    // The largest picture painted over forty times, white last: painting stops long before
+    // the white coat, and what was painted until then is shown.
+    WmfWriter w = filled(kRed);
+    w.placeable({0, 0, 16384, 4096}, 96).windowOrg(0, 0).windowExt(16384, 4096);
+    for (int i = 0; i < 40; ++i)
+        w.rectangle(0, 0, 16384, 4096);
+    w.brush(0, kWhite).select(2).rectangle(0, 0, 16384, 4096);
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(16384, 4096));
+    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
 }
 
 QTEST_MAIN(TestWmf)

@@ -68,6 +68,7 @@ void TestPictureLoader::initTestCase()
     QVERIFY(writeFile(path(QStringLiteral("metafile-named.jpg")), quadrantsMetafile(40, 30)));
     // The names lie; the content tells.
     QVERIFY(save(picture, path(QStringLiteral("png-named.bmp")), "PNG"));
+    QVERIFY(save(picture, path(QStringLiteral("png-named.wmf")), "PNG"));
     QVERIFY(save(picture, path(QStringLiteral("jpeg-named.gif")), "JPG"));
     QVERIFY(save(picture, path(QStringLiteral("bitmap-without-suffix")), "BMP"));
 }
@@ -83,6 +84,7 @@ void TestPictureLoader::readsEachFormatByItsContent_data()
     QTest::newRow("metafile") << "picture.wmf" << 0;
     QTest::newRow("metafile named .jpg") << "metafile-named.jpg" << 0;
     QTest::newRow("PNG named .bmp") << "png-named.bmp" << 0;
+    QTest::newRow("PNG named .wmf") << "png-named.wmf" << 0;
     QTest::newRow("JPEG named .gif") << "jpeg-named.gif" << 12;
     QTest::newRow("bitmap without a suffix") << "bitmap-without-suffix" << 0;
 }

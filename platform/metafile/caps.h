@@ -13,9 +13,10 @@ inline constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
 // later conversion to an integer can overflow.
 inline constexpr double kMaxCoordinate = 1 << 20;
 
-// How much painting one picture may do, in pixels touched: a generous multiple of the
-// largest picture, so that a small file cannot keep the program busy for minutes.
-inline constexpr double kPaintBudget = double(kMaxPixels) * 8;
+// How much painting one picture may do, in pixels touched: twice the largest picture, or a
+// hundred and more coats of an ordinary one, so that a small file cannot keep the program
+// busy for minutes by painting its largest picture over and over.
+inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 
 } // namespace metafile
 
