@@ -211,6 +211,17 @@ void TestEmf::drawsEachRecordFamily_data()
     QTest::newRow("bit blit without a bitmap fills with the brush")
         << filled(kGreen).record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16)).bytes()
         << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};
+    // Shapes reaching far past the picture are cut before they are painted; what shows of
+    // them is the same, and the cuts' own edges stay out of sight.
+    QTest::newRow("line from far outside across the picture")
+        << canvas().pen(1, 0, 10, kBlue).select(1).moveTo(-2000000, 48).lineTo(2000000, 48).bytes()
+        << QList<Probe>{{{48, 48}, kBlue}, {{2, 48}, kBlue}, {{48, 40}, kNothing}};
+    QTest::newRow("bordered rectangle from far outside")
+        << canvas().pen(1, 0, 6, kBlue).select(1).brush(2, 0, kRed).select(2).rectangle(-1000000, -1000000, 48, 48).bytes()
+        << QList<Probe>{{{20, 20}, kRed}, {{1, 1}, kRed}, {{48, 20}, kBlue}, {{20, 48}, kBlue}, {{70, 70}, kNothing}};
+    QTest::newRow("largest rectangle covers it all")
+        << filled(kRed).rectangle(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647).bytes()
+        << QList<Probe>{{{0, 0}, kRed}, {{48, 48}, kRed}, {{95, 95}, kRed}};
     QTest::newRow("comments and unknown records are skipped")
         << filled(kRed).record(70, QByteArray("\x10\0\0\0EMF+........", 16)).record(9999, QByteArray(12, 'x'))
                .rectangle(0, 0, 48, 48).bytes()

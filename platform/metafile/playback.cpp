@@ -59,6 +59,104 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
     }
 }
 
+// One polygon cut to a rectangle, one side at a time (Sutherland and Hodgman). Inside the
+// rectangle it covers what the polygon covered, under either fill rule.
+QPolygonF clipPolygon(const QPolygonF &polygon, const QRectF &window)
+{
+    QPolygonF out = polygon;
+    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
+        const QPolygonF in = out;
+        out.clear();
+        auto inside = [&](QPointF p) {
+            switch (side) {
+            case 0: return p.x() >= window.left();
+            case 1: return p.x() <= window.right();
+            case 2: return p.y() >= window.top();
+            default: return p.y() <= window.bottom();
+            }
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            const double t = side == 0 ? (window.left() - a.x()) / (b.x() - a.x())
+                : side == 1            ? (window.right() - a.x()) / (b.x() - a.x())
+                : side == 2            ? (window.top() - a.y()) / (b.y() - a.y())
+                                       : (window.bottom() - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF current = in[i];
+            const QPointF previous = in[(i + in.size() - 1) % in.size()];
+            if (inside(current)) {
+                if (!inside(previous))
+                    out.append(crossing(previous, current));
+                out.append(current);
+            } else if (inside(previous)) {
+                out.append(crossing(previous, current));
+            }
+        }
+    }
+    return out;
+}
+
+// One segment cut to a rectangle (Liang and Barsky); false when nothing of it is inside.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &window)
+{
+    const QPointF d = b - a;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - window.left(), window.right() - a.x(), a.y() - window.top(), window.bottom() - a.y()};
+    double from = 0, to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            from = std::max(from, r);
+        else
+            to = std::min(to, r);
+    }
+    if (from > to)
+        return false;
+    b = a + d * to;
+    a = a + d * from;
+    return true;
+}
+
+// A shape reaching far outside the picture is cut to a window around it before it is
+// painted: Qt's rasterizer takes time in proportion to the whole shape, not to what
+// shows. The window lies beyond the picture by more than the pen reaches, so the cuts'
+// own edges never show. Closed figures are cut as polygons, open lines as segments.
+void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)
+{
+    fill = QPainterPath();
+    stroke = QPainterPath();
+    for (const QPolygonF &polygon : pixels.toSubpathPolygons()) {
+        if (polygon.size() < 2)
+            continue;
+        const QPolygonF area = clipPolygon(polygon, window);
+        if (area.size() >= 3) {
+            fill.addPolygon(area);
+            fill.closeSubpath();
+        }
+        if (polygon.isClosed()) {
+            if (area.size() >= 3) {
+                stroke.addPolygon(area);
+                stroke.closeSubpath();
+            }
+            continue;
+        }
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            QPointF a = polygon[i - 1], b = polygon[i];
+            if (!clipSegment(a, b, window))
+                continue;
+            if (stroke.elementCount() == 0 || stroke.currentPosition() != a)
+                stroke.moveTo(a);
+            stroke.lineTo(b);
+        }
+    }
+}
+
 QPainter::CompositionMode compositionFor(int rop2)
 {
     switch (rop2) {
@@ -292,13 +390,19 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     if (!doFill && !doStroke)
         return;
 
-    pixels.setFillRule(m_dc.fillRule);
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
     const double margin = doStroke ? pen.widthF() : 0;
+    const double reach = 4 * margin + 8;
+    const QRectF window = picture.adjusted(-reach, -reach, reach, reach);
+    QPainterPath fillShape = pixels;
+    QPainterPath strokeShape = pixels;
+    if (!window.contains(pixels.controlPointRect()))
+        clipToWindow(pixels, window, fillShape, strokeShape);
+    fillShape.setFillRule(m_dc.fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
     double work = 1 + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
-        work += pixels.length() * pen.widthF();
+        work += strokeShape.length() * pen.widthF();
     if (!spend(work))
         return;
 
@@ -309,13 +413,13 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // gradients from many polygons, whose shared edges would show as seams if smoothed.
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         if (spec.style == Brush::Hatched && m_dc.opaqueBackground)
-            m_painter->fillPath(pixels, m_dc.backColour);
-        m_painter->fillPath(pixels, brush);
+            m_painter->fillPath(fillShape, m_dc.backColour);
+        m_painter->fillPath(fillShape, brush);
     }
     if (doStroke) {
         // Wide lines are smoothed; a one-pixel line stays on whole pixels.
         m_painter->setRenderHint(QPainter::Antialiasing, rop == 13 && pen.widthF() > 1);
-        m_painter->strokePath(pixels, pen);
+        m_painter->strokePath(strokeShape, pen);
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     noteDrawn(bounds);

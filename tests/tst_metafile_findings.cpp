@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Inputs the fuzzers once found to crash, hang or overrun the player, kept so that the
+// fault stays fixed: each gives a clean result, and soon.
+#include "metafile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+class TestMetafileFindings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanAndQuick_data();
+    void cleanAndQuick();
+};
+
+void TestMetafileFindings::cleanAndQuick_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString folder = QFINDTESTDATA("metafile-findings");
+    QVERIFY(!folder.isEmpty());
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
+}
+
+void TestMetafileFindings::cleanAndQuick()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(metafile::detect(bytes) != metafile::Format::None);
+    QElapsedTimer timer;
+    timer.start();
+    const metafile::Picture picture = metafile::render(bytes);
+    // The faults took seconds; a second is far more than a fixed player needs, even under
+    // the sanitizers.
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(picture.image.isNull() != picture.error.isEmpty());
+}
+
+QTEST_MAIN(TestMetafileFindings)
+#include "tst_metafile_findings.moc"
