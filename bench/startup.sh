@@ -73,7 +73,12 @@ for round in $(seq "$rounds"); do
     for i in "${order[@]}"; do
         args+=(-n "${names[$i]}" "${commands[$i]}")
     done
-    hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$work/round$round.json" "${args[@]}" >/dev/null
+    # Its warnings about outliers are what the interleaving is for; its errors are shown.
+    if ! hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$work/round$round.json" "${args[@]}" \
+        >/dev/null 2>"$work/hyperfine.log"; then
+        cat "$work/hyperfine.log" >&2
+        exit 1
+    fi
 done
 
 for i in $(seq "$runs"); do
