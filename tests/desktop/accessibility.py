@@ -128,7 +128,11 @@ class ScreenReader:
         end = time.monotonic() + TIMEOUT
         while time.monotonic() < end:
             self.pump()
-            value = condition()
+            try:
+                value = condition()
+            except self.glib.GError:
+                # A window closed while its tree was being read: its objects are gone. Look again.
+                value = None
             if value:
                 return value
             time.sleep(0.05)
