@@ -219,6 +219,10 @@ void TestEmf::drawsEachRecordFamily_data()
     QTest::newRow("bordered rectangle from far outside")
         << canvas().pen(1, 0, 6, kBlue).select(1).brush(2, 0, kRed).select(2).rectangle(-1000000, -1000000, 48, 48).bytes()
         << QList<Probe>{{{20, 20}, kRed}, {{1, 1}, kRed}, {{48, 20}, kBlue}, {{20, 48}, kBlue}, {{70, 70}, kNothing}};
+    QTest::newRow("bitmap turned a quarter and stretched far past the picture")
+        << canvas().worldTransform(0, 1, -1, 0, 96, 0)
+               .stretchDiBits({-999952, -999952, 2000000, 2000000}, {2, 2}, packedDib(fourColours(), 24), 40).bytes()
+        << QList<Probe>{{{72, 24}, kRed}, {{72, 72}, kGreen}, {{24, 24}, kBlue}, {{24, 72}, kWhite}};
     QTest::newRow("largest rectangle covers it all")
         << filled(kRed).rectangle(-2147483647 - 1, -2147483647 - 1, 2147483647, 2147483647).bytes()
         << QList<Probe>{{{0, 0}, kRed}, {{48, 48}, kRed}, {{95, 95}, kRed}};

@@ -221,7 +221,9 @@ void Playback::restoreDc(int relative)
 
 void Playback::resizeObjectTable(qsizetype count)
 {
-    m_objects.assign(size_t(std::clamp<qsizetype>(count, 0, 65536)), GdiObject{});
+    // The table grows as objects arrive, up to the size the header gives.
+    m_tableSize = size_t(std::clamp<qsizetype>(count, 0, 65536));
+    m_objects.clear();
 }
 
 void Playback::addObject(GdiObject object)
@@ -232,12 +234,17 @@ void Playback::addObject(GdiObject object)
             return;
         }
     }
+    if (m_objects.size() < m_tableSize)
+        m_objects.push_back(std::move(object));
 }
 
 void Playback::putObject(quint32 index, GdiObject object)
 {
-    if (index < m_objects.size())
-        m_objects[index] = std::move(object);
+    if (index >= m_tableSize)
+        return;
+    if (index >= m_objects.size())
+        m_objects.resize(size_t(index) + 1);
+    m_objects[index] = std::move(object);
 }
 
 void Playback::selectObject(quint32 index)
@@ -726,7 +733,7 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
         return;
     const double top = rows == SourceRows::FromTop ? source.y() : image.height() - source.y() - source.height();
     const QRectF src(source.x(), top, source.width(), source.height());
-    const QRectF visible = src.normalized() & QRectF(image.rect());
+    QRectF visible = src.normalized() & QRectF(image.rect());
     if (visible.isEmpty())
         return;
     const double scaleX = destination.width() / src.width();
@@ -736,11 +743,24 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
     const QTransform full = toLogical * transform();
     if (!isFinite(full))
         return;
-    const QRectF bounds = full.mapRect(visible);
+    QRectF bounds = full.mapRect(visible);
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
     if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
         || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
         return;
+    // As with shapes, only the part of the bitmap that can show is painted: the source
+    // pixels that land near the picture, in whole pixels.
+    const QRectF window = picture.adjusted(-2, -2, 2, 2);
+    if (!window.contains(bounds)) {
+        bool invertible = false;
+        const QTransform back = full.inverted(&invertible);
+        if (!invertible)
+            return;
+        visible &= QRectF(back.mapRect(window).toAlignedRect());
+        if (visible.isEmpty())
+            return;
+        bounds = full.mapRect(visible);
+    }
     if (!spend(area(bounds & picture) + area(visible)))
         return;
 

@@ -45,7 +45,6 @@ protected:
     void restoreDc(int relative); // -1: the last saved state; 1: the first one
 
     void resizeObjectTable(qsizetype count);
-    qsizetype objectTableSize() const { return qsizetype(m_objects.size()); }
     void addObject(GdiObject object); // into the lowest free slot, as WMF numbers them
     void putObject(quint32 index, GdiObject object);
     void selectObject(quint32 index);
@@ -113,6 +112,7 @@ private:
     DeviceContext m_dc;
     std::vector<DeviceContext> m_saved;
     std::vector<GdiObject> m_objects;
+    size_t m_tableSize = 0;
     QPainterPath m_path; // picture pixels
     bool m_pathOpen = false;
     bool m_drawn = false;
