@@ -66,6 +66,21 @@ const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
     "/9j/4AAAAAAAAAAAAAAAAP//////////////wgARCGplZhADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAgNqcGUVAQEBAAAAAAAAAA"
     "AAAAAAAAAAAf/aAAwDAQACEAMQAAABKNI//8QAFBABAAAAAAAAAAAAAAAAAAAA4AXaAAg=");
 
+// Grown from a fuzzing find: a small EMF whose sixteen rectangles, under a rotation, run a
+// million pixels past its 64 × 64 picture with a smoothed pen. Each took the rasteriser
+// over half a second, though next to nothing of them shows.
+const QByteArray FarReachingEmf = QByteArray::fromBase64(
+    "AQAAAGwAAAAAAAAAAAAAAF8AAABfAAAAAAAAAAAAAACdBgAAnQYAACBFTUYAADoAqAIAABkAAAAIAAAAAAAAAAAAAAAAAAAAwAMA"
+    "AMADAAD+AAAA/gAAAAAAAAAAAAAAAAAAADDgAwAw4AMAJgAAABwAAAABAAAAAAAAAAIAAAAAAAAAAAD/ACUAAAAMAAAAAQAAACcA"
+    "AAAYAAAAAgAAAAAAAAD/AAAAAAAAACUAAAAMAAAAAgAAACMAAAAgAAAAMzMzPzMzMz8zMjO/MzMzPwAAAEIAAAAAKwAAABgAAAAA"
+    "AHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMA"
+    "AAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAA"
+    "AB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4A"
+    "AIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAe"
+    "AAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAAKwAAABgAAAAAAHMAAAAAAB4AAIAeAAAA"
+    "JAAAACQAAAAAAIA/AAAAAAAAAAAAAIA/AACgQAAAoEADAAAAKgAAABgAAAAAAAAAAAAAABQAAAAUAAAADgAAABQAAAAAAAAAAAAA"
+    "ABQAAAA=");
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -128,6 +143,7 @@ void TestRobustness::hostileInput_data()
         << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
     QTest::newRow("a progressive JPEG announcing 26128 × 27237 pixels")
         << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
+    QTest::newRow("an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
 }
 
 void TestRobustness::hostileInput()
@@ -207,11 +223,12 @@ void TestRobustness::pictureDeletedThenChosenAgainByCancelling()
 }
 
 // A picture file the user picks: it shows within the memory bound, cut to what can show, or
-// the user is told why not; either way soon, and the window goes on working.
+// the user is told why not (with no reason given, it must show); either way soon, and the
+// window goes on working.
 void TestRobustness::pictureFile(const QByteArray &content, const QString &reasonIfRefused)
 {
     FormDriver form;
-    const QString path = file(QStringLiteral("picked.jpg"));
+    const QString path = file(QStringLiteral("picked"));
     QVERIFY(picturefixtures::writeFile(path, content));
     form.dialogs.expectPrompt(CaptionPrompt, QStringLiteral("рисунок")).expectOpenFile(path);
     QElapsedTimer timer;
@@ -220,6 +237,8 @@ void TestRobustness::pictureFile(const QByteArray &content, const QString &reaso
     QVERIFY2(timer.elapsed() < PictureMilliseconds, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 
     const QImage picture = form.window.canvas()->picture();
+    if (reasonIfRefused.isEmpty())
+        QCOMPARE(form.dialogs.warnings(), QStringList());
     if (form.dialogs.warnings().isEmpty()) {
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() <= qsizetype(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024);
