@@ -38,6 +38,9 @@ void checkResult(const QLineEdit *txtRes, const QString &afterControl)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes on damaged input and unsupported window calls would bury the fuzzer's own
+    // status lines; a fatal message still ends the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     static QApplication application(*argc, *argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));

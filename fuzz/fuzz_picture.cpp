@@ -40,6 +40,9 @@ bool isRussian(const QString &text)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes on damaged input and unsupported window calls would bury the fuzzer's own
+    // status lines; a fatal message still ends the run.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     static QGuiApplication application(*argc, *argv);
     static QTemporaryDir temporary;
     if (!temporary.isValid())
