@@ -17,6 +17,14 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 // hundred and more coats of an ordinary one, so that a small file cannot keep the program
 // busy for minutes by painting its largest picture over and over.
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
+// What a drawing record costs besides its pixels, in the same units: the set-up of a shape
+// costs about as much as painting 256 pixels (a text four times that), and each of its
+// points a few more. With them a file of millions of tiny shapes is bounded too, to
+// about a second.
+inline constexpr double kRecordWork = 256;
+inline constexpr double kPointWork = 4;
+// Points one record may hold; more is no drawing but a file made to fill the memory.
+inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 
 } // namespace metafile
 

@@ -52,7 +52,7 @@ QRectF readBox(RecordReader &r)
 QPolygonF readPoints(RecordReader &r, qint64 count, bool small)
 {
     QPolygonF points;
-    if (count < 0 || count * (small ? 4 : 8) > r.remaining())
+    if (count < 0 || count > kMaxRecordPoints || count * (small ? 4 : 8) > r.remaining())
         return points;
     points.reserve(qsizetype(count));
     for (qint64 i = 0; i < count; ++i) {

@@ -361,11 +361,19 @@ void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
 {
     const QPainterPath pixels = toPixels(logical);
     if (m_pathOpen) {
+        if (!spend(kRecordWork + kPointWork * pixels.elementCount()))
+            return;
         m_path.addPath(pixels);
         m_path.moveTo(toPixels(m_dc.current));
         return;
     }
     paint(pixels, fill, stroke);
+}
+
+void Playback::continuePath(const QPainterPath &pixels)
+{
+    if (spend(kRecordWork + kPointWork * pixels.elementCount()))
+        appendContinuing(m_path, pixels);
 }
 
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
@@ -407,7 +415,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         clipToWindow(pixels, window, fillShape, strokeShape);
     fillShape.setFillRule(m_dc.fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
-    double work = 1 + (doFill ? area(bounds & picture) : 0);
+    double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
         work += strokeShape.length() * pen.widthF();
     if (!spend(work))
@@ -462,7 +470,7 @@ void Playback::polylineTo(const QPolygonF &points)
         path.lineTo(p);
     m_dc.current = points.last();
     if (m_pathOpen)
-        appendContinuing(m_path, toPixels(path));
+        continuePath(toPixels(path));
     else
         paint(toPixels(path), false, true);
 }
@@ -478,7 +486,7 @@ void Playback::polyBezier(const QPolygonF &points, bool fromCurrent)
     if (fromCurrent) {
         m_dc.current = path.currentPosition();
         if (m_pathOpen) {
-            appendContinuing(m_path, toPixels(path));
+            continuePath(toPixels(path));
             return;
         }
     }
@@ -556,7 +564,7 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         path.arcTo(r, from, sweep);
         m_dc.current = path.currentPosition();
         if (m_pathOpen)
-            appendContinuing(m_path, toPixels(path));
+            continuePath(toPixels(path));
         else
             paint(toPixels(path), false, true);
         break;
@@ -584,14 +592,14 @@ void Playback::angleArc(QPointF centre, double radius, double startDegrees, doub
     path.arcTo(r, std::fmod(startDegrees, 360.0), std::clamp(sweepDegrees, -360.0, 360.0));
     m_dc.current = path.currentPosition();
     if (m_pathOpen)
-        appendContinuing(m_path, toPixels(path));
+        continuePath(toPixels(path));
     else
         paint(toPixels(path), false, true);
 }
 
 void Playback::setPixel(QPointF at, const QColor &colour)
 {
-    if (m_pathOpen || !m_painter || !spend(1))
+    if (m_pathOpen || !m_painter || !spend(kRecordWork / 2))
         return;
     const QPointF p = toPixels(at);
     const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
@@ -673,7 +681,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     }
     if (!spaced)
         width = metrics.horizontalAdvance(text);
-    if (!spend(std::abs(width) * metrics.height() + text.size()))
+    if (!spend(4 * kRecordWork + std::abs(width) * metrics.height() + kPointWork * text.size()))
         return;
 
     const bool updateCurrent = m_dc.textAlign & 1;
@@ -761,7 +769,7 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
             return;
         bounds = full.mapRect(visible);
     }
-    if (!spend(area(bounds & picture) + area(visible)))
+    if (!spend(kRecordWork + area(bounds & picture) + area(visible)))
         return;
 
     QImage shown = image;

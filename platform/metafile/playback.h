@@ -101,6 +101,7 @@ private:
     double lengthScale() const;
     void shape(const QPainterPath &logical, bool fill, bool stroke);
     void paint(QPainterPath pixels, bool fill, bool stroke);
+    void continuePath(const QPainterPath &pixels);
     bool prepareRop();
     QPen makePen() const;
     bool spend(double work);
