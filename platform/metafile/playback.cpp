@@ -343,7 +343,10 @@ void Playback::applyClip()
 QPen Playback::makePen() const
 {
     const Pen &spec = m_dc.pen;
-    const double width = std::clamp(spec.width * lengthScale(), 1.0, double(2 * kMaxSide));
+    // A pen wider than twice the picture's diagonal paints nothing more that shows, and
+    // Qt takes time in proportion to the whole width.
+    const double widest = 2 * std::hypot(m_image.width(), m_image.height()) + 2;
+    const double width = std::clamp(spec.width * lengthScale(), 1.0, widest);
     QPen pen(spec.colour, spec.width == 0 ? 1.0 : width);
     switch (spec.style) {
     case Pen::Dash: pen.setStyle(Qt::DashLine); break;
