@@ -23,12 +23,14 @@ def verdict(ratio, limit):
 
 
 def first_frame_times():
-    times = {}
+    """Wall times of every run, and the CPU time (user + system) of each round's runs."""
+    times, cpu = {}, {}
     for path in sorted(glob.glob(os.path.join(work, 'round*.json'))):
         with open(path) as f:
             for result in json.load(f)['results']:
                 times.setdefault(result['command'], []).extend(result['times'])
-    return times
+                cpu.setdefault(result['command'], []).append(result['user'] + result['system'])
+    return times, cpu
 
 
 def max_rss_kb(name):
@@ -53,17 +55,22 @@ def plugins(paths):
 
 
 failed = False
-times = first_frame_times()
+times, cpu = first_frame_times()
 medians = {name: statistics.median(values) * 1000 for name, values in times.items()}
 counts = {name: len(values) for name, values in times.items()}
+# hyperfine gives the mean CPU time of a round's runs; every round has as many runs.
+cpu_means = {name: statistics.mean(values) * 1000 for name, values in cpu.items()}
 
 print(f'First frame: median wall time, ms ({rounds} interleaved rounds of {runs} runs after warm-up)')
 for name in ('tavrin_firstframe', 'baseline_firstframe', 'tavrin (closed from outside)', 'baseline (same waiter)'):
     low = min(times[name]) * 1000
-    print(f'  {name:32} {medians[name]:7.1f}   (min {low:6.1f}, {counts[name]} runs)')
+    print(f'  {name:32} {medians[name]:7.1f}   (min {low:6.1f}, {counts[name]} runs;'
+          f' mean CPU time, user + system: {cpu_means[name]:5.1f})')
 ratio = medians['tavrin_firstframe'] / medians['baseline_firstframe']
 print(f'  ratio tavrin_firstframe / baseline_firstframe = {ratio:.3f}'
       f'   target <= 1.0: {verdict(ratio, 1.0)}   stretch <= 0.8: {verdict(ratio, 0.8)}')
+ratio = cpu_means['tavrin_firstframe'] / cpu_means['baseline_firstframe']
+print(f'  ratio of their CPU times = {ratio:.3f}   (less swayed by a busy machine than the wall time)')
 ratio = medians['tavrin (closed from outside)'] / medians['baseline (same waiter)']
 print(f'  ratio real tavrin / baseline, both under the waiter = {ratio:.3f}'
       f'   target <= 1.0: {verdict(ratio, 1.0)}')
