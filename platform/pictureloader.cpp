@@ -167,11 +167,12 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
         return failure(QStringLiteral("это не рисунок BMP, JPEG, PNG или GIF"));
 
     const QSize size = reader.size();
+    QSize decoded;
     if (size.isValid()) {
         const QRect whole(QPoint(0, 0), size);
         const QRect shown = visibleSize.isEmpty() ? whole : whole.intersected(QRect(QPoint(0, 0), visibleSize));
         // Readers that cannot clip decode the whole picture and cut it afterwards.
-        const QSize decoded = reader.supportsOption(QImageIOHandler::ClipRect) ? shown.size() : size;
+        decoded = reader.supportsOption(QImageIOHandler::ClipRect) ? shown.size() : size;
         const qint64 limit = qint64(AllocationLimitMegabytes) * 1024 * 1024;
         if (qint64(decoded.width()) * decoded.height() * 4 > limit || decoderBytes > limit) {
             return failure(QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать")
@@ -182,7 +183,14 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
             reader.setClipRect(shown);
     }
 
+    // A reader decodes into the picture it is given when that has its size and format, and a
+    // file that ends early leaves the rows it never reached as they were: blank, then, rather
+    // than whatever the memory held before, which would differ from one load to the next.
     QImage image;
+    if (decoded.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+        image = QImage(decoded, reader.imageFormat());
+        image.fill(0);
+    }
     if (!reader.read(&image) || image.isNull())
         return failure(QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать"));
     // Painting is fastest from these formats, and the picture is painted on every repaint.

@@ -66,6 +66,10 @@ const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
     "/9j/4AAAAAAAAAAAAAAAAP//////////////wgARCGplZhADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAgNqcGUVAQEBAAAAAAAAAA"
     "AAAAAAAAAAAf/aAAwDAQACEAMQAAABKNI//8QAFBABAAAAAAAAAAAAAAAAAAAA4AXaAAg=");
 
+// Found by fuzzing: a 1-bit bitmap that ends long before its rows do. The rows it never
+// reaches showed whatever the memory had held, different at every load.
+const QByteArray ShortBitmap = QByteArray::fromBase64("Qk1uAAAAPgAAACgAAAAQAAAALAAANgEAAQAAAAAAMAAAAMQOKAAAAADEDgAAAgAAAAIAAAD/");
+
 // Grown from a fuzzing find: a small EMF whose sixteen rectangles, under a rotation, run a
 // million pixels past its 64 × 64 picture with a smoothed pen. Each took the rasteriser
 // over half a second, though next to nothing of them shows.
@@ -143,6 +147,7 @@ void TestRobustness::hostileInput_data()
         << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
     QTest::newRow("a progressive JPEG announcing 26128 × 27237 pixels")
         << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
+    QTest::newRow("a bitmap that ends before its rows do") << Scenario([this] { pictureFile(ShortBitmap, QString()); });
     QTest::newRow("an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
 }
 
@@ -252,6 +257,17 @@ void TestRobustness::pictureFile(const QByteArray &content, const QString &reaso
         QVERIFY(picture.isNull());
     }
     QCOMPARE(form.window.windowTitle(), QStringLiteral("рисунок"));
+
+    // Picked again by cancelling the dialog, after the memory it was read into has held
+    // other bytes: the same picture, or the same warning, and nothing left over from before.
+    const qsizetype warned = form.dialogs.warnings().size();
+    QByteArray(picture.sizeInBytes() + 4096, 'Z').detach();
+    form.dialogs.expectPrompt(CaptionPrompt, QStringLiteral("снова")).expectOpenFile(QString());
+    clickFreeArea(form);
+    QCOMPARE(form.window.canvas()->picture(), picture);
+    QCOMPARE(form.dialogs.warnings().size(), 2 * warned);
+    if (warned)
+        QCOMPARE(form.dialogs.warnings().back(), form.dialogs.warnings().front());
     expectUsable(form);
 }
 
