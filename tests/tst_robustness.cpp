@@ -91,12 +91,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // Gives a path to the user nobody, for a root run, where permissions would not hold.
 bool handOver(const QString &path, bool asNobody)
 {
@@ -304,7 +298,7 @@ void TestRobustness::readOnlySettingsFolderAtClose()
     const QString file = folder + QStringLiteral("/Tavrin.conf");
     const QByteArray before = "[Settings]\nMainLeft=1\nMainTop=2\nMainWidth=3\nMainHeight=4\n";
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(file, before));
+    QVERIFY(picturefixtures::writeFile(file, before));
     // The file itself may be written; only its folder may not, so no temporary can be made there.
     QVERIFY(handOver(folder, asNobody) && handOver(file, asNobody));
     QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
