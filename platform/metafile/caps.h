@@ -23,6 +23,7 @@ inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 // about a second.
 inline constexpr double kRecordWork = 256;
 inline constexpr double kPointWork = 4;
+inline constexpr double kDecodeWork = 2;
 // Points one record may hold; more is no drawing but a file made to fill the memory.
 inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <bit>
 
 namespace metafile {
@@ -103,51 +104,71 @@ QRgb fromMask(std::uint32_t value, const std::uint32_t masks[3])
 
 void decodeRle(QImage &image, QByteArrayView bits, int bitCount, const QList<QRgb> &table)
 {
-    const int width = image.width();
-    const int height = image.height();
-    auto put = [&](qint64 x, qint64 row, int index) {
-        if (x < 0 || x >= width || row < 0 || row >= height)
-            return;
-        const QRgb colour = index < table.size() ? table[index] : qRgb(0, 0, 0);
-        reinterpret_cast<QRgb *>(image.scanLine(height - 1 - int(row)))[x] = colour;
-    };
+    const qint64 width = image.width();
+    const qint64 height = image.height();
+    auto colour = [&](int index) { return index < table.size() ? table[index] : qRgb(0, 0, 0); };
+    // The stream goes bottom row first; rows past the top are not there to paint.
     qint64 x = 0, row = 0;
+    auto line = [&]() { return reinterpret_cast<QRgb *>(image.scanLine(int(height - 1 - row))); };
+    QRgb *out = height > 0 ? line() : nullptr;
     qsizetype i = 0;
     while (i + 1 < bits.size() && row < height) {
         const int count = std::uint8_t(bits[i]);
         const int value = std::uint8_t(bits[i + 1]);
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count && x < width; ++k, ++x)
-                put(x, row, bitCount == 8 ? value : (k % 2 ? value & 0x0F : value >> 4));
+            const qint64 end = std::min(width, x + count);
+            if (bitCount == 8) {
+                if (x < end)
+                    std::fill(out + x, out + end, colour(value));
+            } else {
+                const QRgb high = colour(value >> 4), low = colour(value & 0x0F);
+                for (qint64 k = 0; x + k < end; ++k)
+                    out[x + k] = k % 2 ? low : high;
+            }
+            x += count;
             continue;
         }
-        if (value == 0) {
-            x = 0;
-            ++row;
+        if (value == 0 || value == 2) { // end of line, or a jump
+            qint64 down = 1;
+            if (value == 2) {
+                if (i + 1 >= bits.size())
+                    return;
+                x += std::uint8_t(bits[i]);
+                down = std::uint8_t(bits[i + 1]);
+                i += 2;
+            } else {
+                x = 0;
+            }
+            row += down;
+            if (down > 0 && row < height)
+                out = line();
         } else if (value == 1) {
             return;
-        } else if (value == 2) {
-            if (i + 1 >= bits.size())
-                return;
-            x += std::uint8_t(bits[i]);
-            row += std::uint8_t(bits[i + 1]);
-            i += 2;
         } else {
             const qsizetype bytes = bitCount == 8 ? value : (value + 1) / 2;
-            for (int k = 0; k < value; ++k, ++x) {
-                const qsizetype at = i + (bitCount == 8 ? k : k / 2);
-                if (at >= bits.size())
-                    return;
-                const int byte = std::uint8_t(bits[at]);
-                put(x, row, bitCount == 8 ? byte : (k % 2 ? byte & 0x0F : byte >> 4));
+            if (i + bytes > bits.size())
+                return;
+            for (int k = 0; k < value; ++k) {
+                const int byte = std::uint8_t(bits[i + (bitCount == 8 ? k : k / 2)]);
+                if (x + k < width)
+                    out[x + k] = colour(bitCount == 8 ? byte : (k % 2 ? byte & 0x0F : byte >> 4));
             }
+            x += value;
             i += (bytes + 1) & ~qsizetype(1); // runs are padded to whole words
         }
     }
 }
 
 } // namespace
+
+qint64 dibPixelCount(QByteArrayView header, bool usesPaletteIndices)
+{
+    DibHeader h;
+    if (!readHeader(header, usesPaletteIndices, h))
+        return 0;
+    return h.width * (h.height < 0 ? -h.height : h.height);
+}
 
 qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices)
 {
@@ -196,6 +217,12 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
     // bounded by what one byte pair of it can paint.
     if ((h.compression == Rle8 || h.compression == Rle4) && qint64(width) * height > bits.size() * 1024 + (1 << 20))
         return {};
+    // Nor is a large bitmap made for a few rows of data: its height must be mostly there.
+    const qint64 stride = (qint64(width) * h.bitCount + 31) / 32 * 4;
+    const qint64 rows = qMin<qint64>(height, bits.size() / stride);
+    const bool compressed = h.compression == Rle8 || h.compression == Rle4;
+    if (!compressed && (rows == 0 || (rows * 16 < height && qint64(width) * height > (1 << 20))))
+        return {};
     QImage image(width, height, QImage::Format_ARGB32);
     if (image.isNull())
         return {};
@@ -214,8 +241,6 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
             masks[0] = 0xFF0000; masks[1] = 0x00FF00; masks[2] = 0x0000FF;
         }
     }
-    const qint64 stride = (qint64(width) * h.bitCount + 31) / 32 * 4;
-    const qint64 rows = qMin<qint64>(height, bits.size() / stride);
     for (qint64 y = 0; y < rows; ++y) {
         const auto *src = reinterpret_cast<const std::uint8_t *>(bits.data() + y * stride);
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(topDown ? int(y) : height - 1 - int(y)));

@@ -16,6 +16,9 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
 // The same for a header, colour table and bits stored one after the other.
 QImage decodePackedDib(QByteArrayView packed, bool usesPaletteIndices = false);
 
+// The number of pixels the header declares; 0 when it cannot be read or is past the caps.
+qint64 dibPixelCount(QByteArrayView header, bool usesPaletteIndices = false);
+
 // The number of bytes of header and colour table at the start of a packed DIB; 0 when
 // the header cannot be read.
 qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices = false);

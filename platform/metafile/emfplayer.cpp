@@ -376,7 +376,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1);
+        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1);
         putObject(index, brush);
         break;
     }
@@ -552,7 +552,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
             patternBlit(target, rop);
             break;
         }
-        bitmap(target, decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
         break;
     }
@@ -572,7 +572,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         if (!r.ok())
             break;
         bitmap(QRectF(dest, QSizeF(destSize.x(), destSize.y())),
-               decodeDib(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop);
         break;
     }

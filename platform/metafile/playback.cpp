@@ -2,6 +2,7 @@
 #include "playback.h"
 
 #include "caps.h"
+#include "dib.h"
 
 #include <QFontMetricsF>
 #include <QStringDecoder>
@@ -420,7 +421,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
     double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
-        work += strokeShape.length() * pen.widthF();
+        work += (strokeShape.length() + pen.widthF()) * pen.widthF();
     if (!spend(work))
         return;
 
@@ -437,7 +438,20 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     if (doStroke) {
         // Wide lines are smoothed; a one-pixel line stays on whole pixels.
         m_painter->setRenderHint(QPainter::Antialiasing, rop == 13 && pen.widthF() > 1);
-        m_painter->strokePath(strokeShape, pen);
+        if (pen.widthF() <= 4) {
+            m_painter->strokePath(strokeShape, pen);
+        } else {
+            // Qt paints a wide line as the outline around it; that outline is cut to the
+            // picture too, since a very wide pen reaches far past it.
+            QPainterPath outline = QPainterPathStroker(pen).createStroke(strokeShape);
+            const QRectF near = picture.adjusted(-8, -8, 8, 8);
+            if (!near.contains(outline.controlPointRect())) {
+                QPainterPath unused;
+                clipToWindow(QPainterPath(outline), near, outline, unused);
+            }
+            outline.setFillRule(Qt::WindingFill);
+            m_painter->fillPath(outline, pen.brush());
+        }
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     noteDrawn(bounds);
@@ -611,6 +625,17 @@ void Playback::setPixel(QPointF at, const QColor &colour)
     noteDrawn(pixel);
 }
 
+QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices)
+{
+    // Decoding costs a few times what painting does, pixel for pixel, and is paid first.
+    // A bitmap the picture cannot afford is left out, and playback goes on without it.
+    const qint64 pixels = dibPixelCount(header, usesPaletteIndices);
+    const double work = kRecordWork + kDecodeWork * double(pixels);
+    if (pixels <= 0 || m_work + work > kPaintBudget || !spend(work))
+        return {};
+    return decodeDib(header, bits, usesPaletteIndices);
+}
+
 QString Playback::decodeText(QByteArrayView bytes, int charset)
 {
     const char *name = nullptr;
@@ -767,12 +792,14 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
         const QTransform back = full.inverted(&invertible);
         if (!invertible)
             return;
-        visible &= QRectF(back.mapRect(window).toAlignedRect());
-        if (visible.isEmpty())
+        const QRectF shows = back.mapRect(window) & visible; // within the bitmap, so small
+        if (shows.isEmpty())
             return;
+        visible &= QRectF(QPointF(std::floor(shows.left()), std::floor(shows.top())),
+                          QPointF(std::ceil(shows.right()), std::ceil(shows.bottom())));
         bounds = full.mapRect(visible);
     }
-    if (!spend(kRecordWork + area(bounds & picture) + area(visible)))
+    if (!spend(kRecordWork + area(bounds & picture)))
         return;
 
     QImage shown = image;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "devicecontext.h"
+#include "dib.h"
 
 #include <QByteArrayView>
 #include <QImage>
@@ -91,6 +92,14 @@ protected:
     void strokePath();
     void strokeAndFillPath();
     void selectClipPath(ClipMode mode);
+
+    // A DIB, if the picture can still afford to decode it; else a null image.
+    QImage decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
+    QImage decodePackedBitmap(QByteArrayView packed, bool usesPaletteIndices = false)
+    {
+        const qsizetype start = dibHeaderAndTableSize(packed, usesPaletteIndices);
+        return start ? decodeBitmap(packed.first(start), packed.sliced(start), usesPaletteIndices) : QImage();
+    }
 
     // Bytes in a font's character set as text.
     static QString decodeText(QByteArrayView bytes, int charset);

@@ -334,7 +334,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodePackedDib(r.bytes(r.remaining()), usage == 1);
+        brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == 1);
         addObject(brush);
         break;
     }
@@ -484,7 +484,7 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, dw, dh), rop);
         else
-            bitmap(QRectF(dx, dy, dw, dh), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop,
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop,
                    function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
         break;
     }
@@ -499,7 +499,7 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, w, h), rop);
         else
-            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining())), QRectF(sx, sy, w, h), rop,
+            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining())), QRectF(sx, sy, w, h), rop,
                    SourceRows::FromTop);
         break;
     }
@@ -509,7 +509,7 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         r.u16(); // first scan line
         const double sy = r.i16(), sx = r.i16(), h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
         if (r.ok())
-            bitmap(QRectF(dx, dy, w, h), decodePackedDib(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, w, h),
+            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, w, h),
                    0x00CC0020);
         break;
     }
