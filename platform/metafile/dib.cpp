@@ -179,14 +179,6 @@ qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices)
     return size <= packed.size() ? qsizetype(size) : 0;
 }
 
-QImage decodePackedDib(QByteArrayView packed, bool usesPaletteIndices)
-{
-    const qsizetype start = dibHeaderAndTableSize(packed, usesPaletteIndices);
-    if (start == 0)
-        return {};
-    return decodeDib(packed.first(start), packed.sliced(start), usesPaletteIndices);
-}
-
 QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices)
 {
     DibHeader h;

@@ -13,14 +13,11 @@ namespace metafile {
 // 16-bit indices into a palette that a metafile picture does not have, so they show grey.
 QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
 
-// The same for a header, colour table and bits stored one after the other.
-QImage decodePackedDib(QByteArrayView packed, bool usesPaletteIndices = false);
-
 // The number of pixels the header declares; 0 when it cannot be read or is past the caps.
 qint64 dibPixelCount(QByteArrayView header, bool usesPaletteIndices = false);
 
-// The number of bytes of header and colour table at the start of a packed DIB; 0 when
-// the header cannot be read.
+// The number of bytes of header and colour table at the start of a packed DIB (header,
+// colour table and bits one after the other); 0 when the header cannot be read.
 qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices = false);
 
 } // namespace metafile
