@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "caretblinklimit.h"
 #include "lazyiconstyle.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ void setUpApplication(QApplication &application)
     }
     QApplication::setWindowIcon(icon);
     QApplication::setStyle(new LazyIconStyle);
+    new CaretBlinkLimit(&application);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons too.
     auto *translator = new QTranslator(&application);
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

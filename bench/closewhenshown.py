@@ -7,13 +7,14 @@ X server's DAMAGE extension reports it. The window is then closed as a window ma
 it (WM_DELETE_WINDOW), and this waits for the program to end. A program that ends on its own
 first (the first-frame benchmarks do) is simply waited for.
 
-  closewhenshown.py [--idle SECONDS [--focus]] [--maps] [--report FILE] -- PROGRAM [ARGS...]
+  closewhenshown.py [--idle SECONDS [--focus] [--settle SECONDS]] [--maps] [--report FILE] -- PROGRAM [ARGS...]
 
---idle SECONDS  before closing, lets the window settle for a second, then reports the CPU time
+--idle SECONDS  before closing, lets the window settle (a second), then reports the CPU time
                 (user + system clock ticks from /proc/PID/stat) that the program used over
                 SECONDS of doing nothing; exit status 3 when that is not zero
 --focus         gives the window the keyboard focus first, as a window manager does for the
                 window in front (its entry box's caret then blinks)
+--settle SECONDS  how long the window is left alone before the idle time is counted (default 1)
 --maps          before closing, reports the Qt plugins and shared libraries the program has mapped
 --report FILE   where those reports go (default: standard output)
 
@@ -96,6 +97,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--idle', type=float)
     parser.add_argument('--focus', action='store_true')
+    parser.add_argument('--settle', type=float, default=1.0)
     parser.add_argument('--maps', action='store_true')
     parser.add_argument('--report')
     parser.add_argument('command', nargs=argparse.REMAINDER)
@@ -142,7 +144,7 @@ def watch(disp, child, args):
         if args.focus:
             window.set_input_focus(X.RevertToParent, X.CurrentTime)
             disp.flush()
-        time.sleep(1.0)
+        time.sleep(args.settle)
         before = cpu_ticks(pid)
         time.sleep(args.idle)
         after = cpu_ticks(pid)

@@ -91,6 +91,8 @@ done
 "$waiter" --maps --report "$work/maps-baseline" -- "$baseline_ff" --stay 2>/dev/null
 # The verdicts are the report's: a busy idle window is reported, not fatal here.
 "$waiter" --idle "$idle_seconds" --report "$work/idle" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
-"$waiter" --idle "$idle_seconds" --focus --report "$work/idle-focused" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
+# The caret blinks for five seconds after the last input, then stays still: the window in
+# front is idle once those seconds have passed.
+"$waiter" --idle "$idle_seconds" --focus --settle 6 --report "$work/idle-focused" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
 
 "$python" "$here/startupreport.py" "$work" "$rounds" "$runs"

@@ -113,7 +113,9 @@ print(f'Idle window in the background: {ticks} clock ticks of CPU time (user + s
       f'   target 0: {"holds" if ticks == 0 else "FAILED"}')
 failed |= ticks != 0
 ticks, seconds = idle_ticks('idle-focused')
-print(f'Idle window in front, keyboard focus in its first entry box: {ticks} clock ticks over {seconds} s'
-      f'   target 0: {"holds" if ticks == 0 else "MISSED"}')
+print(f'Idle window in front, keyboard focus in its first entry box, once its caret has stopped blinking'
+      f' (5 s after the last input): {ticks} clock ticks over {seconds} s'
+      f'   target 0: {"holds" if ticks == 0 else "FAILED"}')
+failed |= ticks != 0
 
 sys.exit(1 if failed else 0)
