@@ -344,9 +344,9 @@ void Playback::applyClip()
 QPen Playback::makePen() const
 {
     const Pen &spec = m_dc.pen;
-    // A pen wider than twice the picture's diagonal paints nothing more that shows, and
+    // A pen wider than the picture's diagonal covers all of the picture it touches, and
     // Qt takes time in proportion to the whole width.
-    const double widest = 2 * std::hypot(m_image.width(), m_image.height()) + 2;
+    const double widest = std::hypot(m_image.width(), m_image.height()) + 2;
     const double width = std::clamp(spec.width * lengthScale(), 1.0, widest);
     QPen pen(spec.colour, spec.width == 0 ? 1.0 : width);
     switch (spec.style) {
@@ -450,6 +450,10 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
                 clipToWindow(QPainterPath(outline), near, outline, unused);
             }
             outline.setFillRule(Qt::WindingFill);
+            // The outline of a very wide dashed pen is many large overlapping pieces, which
+            // the smoothing rasterizer takes long over; past a picture's width none is needed.
+            if (pen.widthF() > 64)
+                m_painter->setRenderHint(QPainter::Antialiasing, false);
             m_painter->fillPath(outline, pen.brush());
         }
     }
