@@ -343,21 +343,21 @@ void Playback::applyClip()
 
 QPen Playback::makePen() const
 {
-    const Pen &spec = m_dc.pen;
+    const Pen &wanted = m_dc.pen;
     // A pen wider than the picture's diagonal covers all of the picture it touches, and
     // Qt takes time in proportion to the whole width.
     const double widest = std::hypot(m_image.width(), m_image.height()) + 2;
-    const double width = std::clamp(spec.width * lengthScale(), 1.0, widest);
-    QPen pen(spec.colour, spec.width == 0 ? 1.0 : width);
-    switch (spec.style) {
+    const double width = std::clamp(wanted.width * lengthScale(), 1.0, widest);
+    QPen pen(wanted.colour, wanted.width == 0 ? 1.0 : width);
+    switch (wanted.style) {
     case Pen::Dash: pen.setStyle(Qt::DashLine); break;
     case Pen::Dot: pen.setStyle(Qt::DotLine); break;
     case Pen::DashDot: pen.setStyle(Qt::DashDotLine); break;
     case Pen::DashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
     default: pen.setStyle(Qt::SolidLine); break;
     }
-    pen.setCapStyle(spec.cap);
-    pen.setJoinStyle(spec.join);
+    pen.setCapStyle(wanted.cap);
+    pen.setJoinStyle(wanted.join);
     return pen;
 }
 
@@ -387,16 +387,16 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         return;
     QPen pen = makePen();
     QBrush brush;
-    const Brush &spec = m_dc.brush;
-    switch (spec.style) {
-    case Brush::Solid: brush = QBrush(spec.colour); break;
+    const Brush &wanted = m_dc.brush;
+    switch (wanted.style) {
+    case Brush::Solid: brush = QBrush(wanted.colour); break;
     case Brush::Hatched: {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        brush = QBrush(spec.colour, hatches[std::clamp(spec.hatch, 0, 5)]);
+        brush = QBrush(wanted.colour, hatches[std::clamp(wanted.hatch, 0, 5)]);
         break;
     }
-    case Brush::Pattern: brush = spec.pattern.isNull() ? QBrush(spec.colour) : QBrush(spec.pattern); break;
+    case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
     case Brush::Null: break;
     }
     if (rop == 1 || rop == 16) {
@@ -404,7 +404,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         pen.setColor(fixed);
         brush = QBrush(fixed);
     }
-    const bool doFill = fill && spec.style != Brush::Null;
+    const bool doFill = fill && wanted.style != Brush::Null;
     const bool doStroke = stroke && m_dc.pen.style != Pen::Null;
     if (!doFill && !doStroke)
         return;
@@ -431,7 +431,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // Fills cover whole pixels, as on the writer's screen: writers tile shapes and
         // gradients from many polygons, whose shared edges would show as seams if smoothed.
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-        if (spec.style == Brush::Hatched && m_dc.opaqueBackground)
+        if (wanted.style == Brush::Hatched && m_dc.opaqueBackground)
             m_painter->fillPath(fillShape, m_dc.backColour);
         m_painter->fillPath(fillShape, brush);
     }
@@ -689,18 +689,18 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
 
     const double sx = std::hypot(t.m11(), t.m12());
     const double sy = std::hypot(t.m21(), t.m22());
-    const Font &spec = m_dc.font;
-    const double height = m_dc.hasFont ? spec.height : 0;
+    const Font &wanted = m_dc.font;
+    const double height = m_dc.hasFont ? wanted.height : 0;
     // A positive height is the whole character cell, of which the letters take about 0.85.
     const double pixels = height == 0 ? 16 : std::abs(height) * sy * (height > 0 ? 0.85 : 1.0);
     QFont font;
-    if (!spec.face.isEmpty())
-        font.setFamily(spec.face);
+    if (!wanted.face.isEmpty())
+        font.setFamily(wanted.face);
     font.setPixelSize(int(std::clamp(std::round(pixels), 1.0, 2048.0)));
-    font.setWeight(QFont::Weight(std::clamp(spec.weight == 0 ? 400 : spec.weight, 100, 900)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(QFont::Weight(std::clamp(wanted.weight == 0 ? 400 : wanted.weight, 100, 900)));
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
+    font.setStrikeOut(wanted.strikeOut);
     const QFontMetricsF metrics(font);
 
     // Each character at its own advance when the record gives them, as the writer laid out.
@@ -730,7 +730,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     case 8: y = -metrics.descent(); break;
     default: break;
     }
-    const double angle = spec.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
+    const double angle = wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
 
     m_painter->save();
     if (options & Clipped)
