@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formlayout.h"
 
+#include "panel.h"
+
 namespace formlayout {
 
 namespace {
@@ -30,7 +32,7 @@ constexpr ControlRow Controls[] = {
     {"Option7", OptionButton, u"круг", 4320, 5160, 2775, 615, SansSerif13_5, SystemColour::InactiveBorder},
     {"Option6", OptionButton, u"площадь треугольника по формуле Герона", 3120, 5880, 3975, 615, SansSerif13_5,
      SystemColour::ButtonShadow},
-    {"Label5", Label, u"  ", 7680, 4680, 3855, 1695, ReferenceSansSerif14_25, {}},
+    {"Label5", Label, CaptionAtStart, 7680, 4680, 3855, 1695, ReferenceSansSerif14_25, {}},
     {"txtRes", TextBox, u"", 8640, 6720, 1575, 615, Default, {}, u"площадь"},
     {"cmdRes", CommandButton, u"построение", 6600, 7920, 1335, 615, Default, {}},
     {"Command1", CommandButton, u"очистить", 8400, 7920, 1095, 615, Default, {}},

@@ -4,7 +4,6 @@
 #include "arithmeticfailure.h"
 #include "steps.h"
 
-#include <QLineEdit>
 
 #include <cmath>
 
@@ -67,20 +66,6 @@ void storeHeronArea(Panel &panel)
     storeArea(panel, std::sqrt(product));
 }
 
-// From here on the caption is blank: a failure must not leave an earlier area in txtRes
-// beside it, as if it were this triangle's.
-template<typename Steps>
-void underBlankCaption(Panel &panel, Steps steps)
-{
-    setCaption(panel, u" ");
-    try {
-        steps();
-    } catch (const ArithmeticFailure &) {
-        panel.txtRes->clear();
-        throw;
-    }
-}
-
 } // namespace
 
 void heronFromBoxes(Panel &panel)
@@ -89,21 +74,20 @@ void heronFromBoxes(Panel &panel)
     readBox(panel, Box::txtSt2);
     askMeasure(panel, &V::h, AskThirdSide);
     sumCheck(panel, &V::b, &V::a, &V::h, ThirdOverSum);
-    underBlankCaption(panel, [&] {
-        sumCheck(panel, &V::h, &V::a, &V::b,
-                 u"введите  вторую сторону треугольника ,т.к. вторая сторона больше суммы двух других сторон");
-        writeBack(panel, Box::txtSt2);
-        sumCheck(panel, &V::b, &V::h, &V::a,
-                 u"введите первую  сторону треугольника, т.к. первая сторона больше суммы двух других ");
-        writeBack(panel, Box::txtSt1);
-        halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-        writeBack(panel, Box::txtSt1);
-        halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-        writeBack(panel, Box::txtSt2);
-        halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-        storeHeronArea(panel);
-        showResult(panel, Caption);
-    });
+    setCaption(panel, u" ");
+    sumCheck(panel, &V::h, &V::a, &V::b,
+             u"введите  вторую сторону треугольника ,т.к. вторая сторона больше суммы двух других сторон");
+    writeBack(panel, Box::txtSt2);
+    sumCheck(panel, &V::b, &V::h, &V::a,
+             u"введите первую  сторону треугольника, т.к. первая сторона больше суммы двух других ");
+    writeBack(panel, Box::txtSt1);
+    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
+    writeBack(panel, Box::txtSt1);
+    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
+    writeBack(panel, Box::txtSt2);
+    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
+    storeHeronArea(panel);
+    showResult(panel, Caption);
 }
 
 void heronFromPrompts(Panel &panel)
@@ -118,14 +102,13 @@ void heronFromPrompts(Panel &panel)
     sumCheck(panel, &V::h, &V::a, &V::b,
              u"введите  вторую сторону треугольника,т.к вторая сторона больше суммы двух других сторон ");
     writeBack(panel, Box::txtSt2);
-    underBlankCaption(panel, [&] {
-        halfPerimeterCheck(panel, &V::h, u"введите  третью сторону треугольника ");
-        halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-        writeBack(panel, Box::txtSt1);
-        halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-        writeBack(panel, Box::txtSt2);
-        halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-        storeHeronArea(panel);
-        showResult(panel, Caption);
-    });
+    setCaption(panel, u" ");
+    halfPerimeterCheck(panel, &V::h, u"введите  третью сторону треугольника ");
+    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
+    writeBack(panel, Box::txtSt1);
+    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
+    writeBack(panel, Box::txtSt2);
+    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
+    storeHeronArea(panel);
+    showResult(panel, Caption);
 }

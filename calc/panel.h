@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QChar>
+#include <QStringView>
 
 class Canvas;
 class Dialogs;
@@ -21,6 +22,9 @@ struct WorkingValues {
     float S = 0;       // the area just computed
     float p = 0;       // the semi-perimeter for Heron's formula
 };
+
+// The formula caption as the window opens with it, and as a failed calculation leaves it.
+constexpr QStringView CaptionAtStart = u"  ";
 
 // What a calculator reads and writes of the main window.
 struct Panel {

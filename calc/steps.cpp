@@ -95,6 +95,8 @@ void runCalculator(Panel &panel, Calculator calculator)
     try {
         calculator(panel);
     } catch (const ArithmeticFailure &failure) {
+        panel.txtRes->clear();
+        setCaption(panel, CaptionAtStart);
         panel.dialogs->warning(panel.window, failure.message());
     }
 }

@@ -36,5 +36,6 @@ void showResult(Panel &panel, QStringView caption);
 
 using Calculator = void (*)(Panel &);
 // Runs a calculator as the handler of its control: a failure stops it, and a warning box
-// says what went wrong; the window stays as the calculator left it.
+// says what went wrong. The result box is emptied and the formula caption goes back to
+// its start text, so no earlier area stands beside the measures that failed.
 void runCalculator(Panel &panel, Calculator calculator);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A value that does not fit a single stops the calculator with a warning, and the window
-// goes on computing.
+// A value that does not fit a single stops the calculator with a warning: the result box
+// is emptied and the formula caption is back at its start, and the window goes on computing.
 #include "formdriver.h"
 #include "sketchprobe.h"
 
@@ -18,6 +18,7 @@ private Q_SLOTS:
 namespace {
 
 const QString RectangleCaption = QStringLiteral("площадь прямоугольника равна     S=ab ");
+const QString TwoBlanks = QStringLiteral("  ");
 const char *const RectangleSide = "введите сторону  прямоугольника ";
 const char *const RectangleSecondSide = "введите вторую сторону прямоугольника ";
 const char *const HeronFirst = "введите сторону треугольника ";
@@ -25,11 +26,13 @@ const char *const HeronSecond = "введите  вторую сторону т�
 const char *const HeronThird = "введите третью сторону треугольника ";
 const char *const AreaTooLarge = "Площадь слишком велика: её нельзя вычислить.";
 
-// Before each case the window holds the rectangle 2 × 5: a = 2, b = 5, S = 10.
+// Before each case the window holds the trapezoid 3, 5, 4: a = 3, b = 5, h = 4, S = 16.
 void computeEarlierFigure(FormDriver &form)
 {
-    form.setBoxes({QStringLiteral("2"), QStringLiteral("5")});
-    form.run(QStringLiteral("Option1"));
+    form.setBoxes({QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("4")});
+    form.run(QStringLiteral("Option3"));
+    // Its sketch is wiped, so that whatever the failing case draws shows.
+    form.panel().canvas->eraseMarks();
 }
 
 } // namespace
@@ -37,57 +40,55 @@ void computeEarlierFigure(FormDriver &form)
 void TestArithmeticFailures::failure_data()
 {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QStringList>("boxes"); // txtSt1, txtSt2, txtSt3, Text1, Text2; txtRes holds "10"
+    QTest::addColumn<QStringList>("boxes"); // txtSt1, txtSt2, txtSt3, Text1, Text2; txtRes holds "16"
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("warning");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("after"); // txtSt1, txtSt2, txtSt3, Text1, Text2
     QTest::addColumn<float WorkingValues::*>("kept");
     QTest::addColumn<float>("keptValue");
     const QStringList none;
 
     QTest::newRow("a box beyond the single range")
         << "Option1" << list({"1e39", "5", "0", "0", "0"}) << none << none
-        << "Число в поле «сторона a» слишком велико." << list({"1e39", "5", "0", "0", "0", "10"})
-        << RectangleCaption << &WorkingValues::a << 2.0f;
+        << "Число в поле «сторона a» слишком велико." << list({"1e39", "5", "0", "0", "0"})
+        << &WorkingValues::a << 3.0f;
     QTest::newRow("a box beyond the double range")
         << "Option8" << list({"3", "4", "0", "1e400", "0"}) << none << none
-        << "Число в поле «угол в градусах» слишком велико." << list({"3", "4", "0", "1e400", "0", "10"})
-        << RectangleCaption << &WorkingValues::degrees << 0.0f;
+        << "Число в поле «угол в градусах» слишком велико." << list({"3", "4", "0", "1e400", "0"})
+        << &WorkingValues::degrees << 0.0f;
     QTest::newRow("a prompt's answer beyond the single range: nothing more is asked")
         << "PR1" << list({"2", "5", "0", "0", "0"}) << list({RectangleSide}) << list({"-1e39"})
         << "Число, введённое в ответ на вопрос «введите сторону  прямоугольника», слишком велико."
-        << list({"2", "5", "0", "0", "0", "10"}) << RectangleCaption << &WorkingValues::a << 2.0f;
+        << list({"2", "5", "0", "0", "0"}) << &WorkingValues::a << 3.0f;
     QTest::newRow("an area beyond the single range")
-        << "Option1" << list({"1e20", "1e20", "0", "0", "0"}) << none << none << AreaTooLarge
-        << list({"1e20", "1e20", "0", "0", "0", "10"}) << RectangleCaption << &WorkingValues::S << 10.0f;
+        << "Option1" << list({"1e30", "1e30", "0", "0", "0"}) << none << none << AreaTooLarge
+        << list({"1e30", "1e30", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
     QTest::newRow("an area beyond the single range writes nothing back")
         << "PR1" << list({"2", "5", "0", "0", "0"}) << list({RectangleSide, RectangleSecondSide})
-        << list({"1e20", "1e20"}) << AreaTooLarge << list({"2", "5", "0", "0", "0", "10"}) << RectangleCaption
-        << &WorkingValues::S << 10.0f;
+        << list({"1e20", "1e20"}) << AreaTooLarge << list({"2", "5", "0", "0", "0"})
+        << &WorkingValues::S << 16.0f;
     QTest::newRow("a circle too large draws no disc")
         << "KR" << list({"2", "5", "0", "0", "0"}) << list({"введите радиус r "}) << list({"1e20"}) << AreaTooLarge
-        << list({"2", "5", "0", "0", "0", "10"}) << RectangleCaption << &WorkingValues::S << 10.0f;
+        << list({"2", "5", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
     QTest::newRow("a side check beyond the single range")
         << "Option6" << list({"3e38", "3e38", "0", "0", "0"}) << list({HeronThird}) << list({"0"})
         << "Стороны треугольника слишком велики: проверить их нельзя."
-        << list({"3e38", "3e38", "0", "0", "0", "10"}) << RectangleCaption << &WorkingValues::S << 10.0f;
-    // From the blank caption on, an earlier area is not left beside it.
+        << list({"3e38", "3e38", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
     QTest::newRow("a semi-perimeter beyond the single range")
         << "PL" << list({"0", "0", "0", "0", "0"}) << list({HeronFirst, HeronSecond, HeronThird})
         << list({"3e38", "3e38", "3e38"}) << "Полупериметр треугольника слишком велик: площадь нельзя вычислить."
-        << list({"3E+38", "3E+38", "0", "0", "0", ""}) << " " << &WorkingValues::p << 0.0f;
+        << list({"3E+38", "3E+38", "0", "0", "0"}) << &WorkingValues::p << 0.0f;
     QTest::newRow("sides that make no triangle")
         << "Option6" << list({"1", "1", "0", "0", "0"})
         << list({HeronThird, " третья сторона больше суммы двух других сторон ",
                  "третья  сторона треугольника больше полупериметра "})
         << list({"5", "5", "10"}) << "Треугольника с такими сторонами не существует."
-        << list({"1", "1", "0", "0", "0", ""}) << " " << &WorkingValues::S << 10.0f;
+        << list({"1", "1", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
     QTest::newRow("a triangle's area beyond the single range")
         << "PL" << list({"0", "0", "0", "0", "0"}) << list({HeronFirst, HeronSecond, HeronThird})
-        << list({"1e38", "1e38", "1e38"}) << AreaTooLarge << list({"1E+38", "1E+38", "0", "0", "0", ""}) << " "
-        << &WorkingValues::S << 10.0f;
+        << list({"1e38", "1e38", "1e38"}) << AreaTooLarge << list({"1E+38", "1E+38", "0", "0", "0"})
+        << &WorkingValues::S << 16.0f;
 }
 
 void TestArithmeticFailures::failure()
@@ -98,13 +99,12 @@ void TestArithmeticFailures::failure()
     QFETCH(QStringList, answers);
     QFETCH(QString, warning);
     QFETCH(QStringList, after);
-    QFETCH(QString, caption);
     QFETCH(float WorkingValues::*, kept);
     QFETCH(float, keptValue);
 
     FormDriver form;
     computeEarlierFigure(form);
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("10"));
+    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("16"));
     form.setBoxes(boxes);
     form.script(prompts, answers);
     QVERIFY(form.run(control));
@@ -112,8 +112,9 @@ void TestArithmeticFailures::failure()
     QCOMPARE(form.dialogs.problems(), QString());
     QCOMPARE(form.dialogs.askedPrompts(), prompts);
     QCOMPARE(form.dialogs.warnings(), QStringList{warning});
-    QCOMPARE(form.boxTexts(), after);
-    QCOMPARE(form.caption(), caption);
+    QCOMPARE(form.boxTexts().first(5), after);
+    QCOMPARE(form.panel().txtRes->text(), QString());
+    QCOMPARE(form.caption(), TwoBlanks);
     QCOMPARE(form.values().*kept, keptValue);
     QCOMPARE(sketchprobe::drawn(form.panel().canvas->marks()), QStringList());
 
