@@ -10,15 +10,21 @@ namespace {
 constexpr double Pi = 3.14;
 constexpr QStringView Caption = u"площадь треугольника по углу  равна S=1/2absin(x)";
 
-// The angle in radians is stored rounded and the sine taken from that single; the sine
-// itself stays a double. The area is never negative, whatever the angle.
+// Each step is checked against the single range: the angle in degrees, the angle in
+// radians as it is stored, the product of the sides and the area as it is stored. The
+// sine is taken from the stored single and itself stays a double. The area is never
+// negative, whatever the angle.
 void storeAngleAndArea(Panel &panel)
 {
     WorkingValues &v = panel.values;
-    storeSingle(v.x, (double(v.minutes) / 60 + double(v.degrees)) * Pi / 180,
-                QStringLiteral("Угол слишком велик: площадь нельзя вычислить."));
+    const QString angleTooLarge = QStringLiteral("Угол слишком велик: площадь нельзя вычислить.");
+    const double angle = double(v.minutes) / 60 + double(v.degrees);
+    checkSingleRange(angle, angleTooLarge);
+    storeSingle(v.x, angle * Pi / 180, angleTooLarge);
     const double sine = std::sin(double(v.x));
-    storeArea(panel, std::fabs(double(v.b) * double(v.a) * sine) / 2);
+    const double sides = double(v.b) * double(v.a);
+    checkSingleRange(sides, QStringLiteral("Стороны треугольника слишком велики: площадь нельзя вычислить."));
+    storeArea(panel, std::fabs(sides * sine) / 2);
 }
 
 } // namespace

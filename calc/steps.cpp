@@ -38,12 +38,16 @@ QString valueText(float value)
 
 } // namespace
 
+void checkSingleRange(double value, const QString &message)
+{
+    if (!std::isfinite(float(value)))
+        throw ArithmeticFailure(message);
+}
+
 void storeSingle(float &target, double value, const QString &message)
 {
-    const float single = float(value);
-    if (!std::isfinite(single))
-        throw ArithmeticFailure(message);
-    target = single;
+    checkSingleRange(value, message);
+    target = float(value);
 }
 
 void readBox(Panel &panel, Box box)

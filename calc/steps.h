@@ -14,6 +14,9 @@
 // The entry boxes, each paired with one working value.
 enum class Box { txtSt1, txtSt2, txtSt3, Text1, Text2 };
 
+// Throws with message when value, rounded to a single, is not finite: an intermediate
+// result that the single range cannot hold stops the calculator as a store would.
+void checkSingleRange(double value, const QString &message);
 // Rounds value to the nearest single and stores it; throws with message when the single
 // is not finite.
 void storeSingle(float &target, double value, const QString &message);

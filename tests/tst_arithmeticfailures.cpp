@@ -25,6 +25,8 @@ const char *const HeronFirst = "введите сторону треугольн
 const char *const HeronSecond = "введите  вторую сторону треугольника ";
 const char *const HeronThird = "введите третью сторону треугольника ";
 const char *const AreaTooLarge = "Площадь слишком велика: её нельзя вычислить.";
+const char *const AngleTooLarge = "Угол слишком велик: площадь нельзя вычислить.";
+const char *const SidesTooLarge = "Стороны треугольника слишком велики: площадь нельзя вычислить.";
 
 // Before each case the window holds the trapezoid 3, 5, 4: a = 3, b = 5, h = 4, S = 16.
 void computeEarlierFigure(FormDriver &form)
@@ -48,6 +50,9 @@ void TestArithmeticFailures::failure_data()
     QTest::addColumn<float WorkingValues::*>("kept");
     QTest::addColumn<float>("keptValue");
     const QStringList none;
+    const QStringList anglePrompts = list({"введите сторону  треугольника ", "введите вторую сторону треугольника ",
+                                           "введите градусную меру угла между этими  сторонами треугольника ",
+                                           "введите минуты "});
 
     QTest::newRow("a box beyond the single range")
         << "Option1" << list({"1e39", "5", "0", "0", "0"}) << none << none
@@ -89,6 +94,21 @@ void TestArithmeticFailures::failure_data()
         << "PL" << list({"0", "0", "0", "0", "0"}) << list({HeronFirst, HeronSecond, HeronThird})
         << list({"1e38", "1e38", "1e38"}) << AreaTooLarge << list({"1E+38", "1E+38", "0", "0", "0"})
         << &WorkingValues::S << 16.0f;
+    // The angle's four points: the angle in degrees, in radians, the product of the sides, the
+    // area. No angle whose degrees fit a single overflows once it is turned into radians, and
+    // the area is at most half the product of the sides, so only the first and third can fail.
+    QTest::newRow("an angle in degrees beyond the single range")
+        << "Option8" << list({"3", "4", "0", "3,4e38", "3,4e38"}) << none << none << AngleTooLarge
+        << list({"3", "4", "0", "3,4e38", "3,4e38"}) << &WorkingValues::x << 0.0f;
+    QTest::newRow("an angle in degrees beyond the single range, from the prompts")
+        << "PR8" << list({"2", "5", "0", "0", "0"}) << anglePrompts << list({"3", "4", "-3,4e38", "-3,4e38"})
+        << AngleTooLarge << list({"2", "5", "0", "0", "0"}) << &WorkingValues::x << 0.0f;
+    QTest::newRow("sides whose product is beyond the single range, at 0°")
+        << "Option8" << list({"1e20", "1e20", "0", "0", "0"}) << none << none << SidesTooLarge
+        << list({"1e20", "1e20", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
+    QTest::newRow("sides whose product is beyond the single range, at 1°")
+        << "PR8" << list({"2", "5", "0", "0", "0"}) << anglePrompts << list({"1e20", "1e20", "1", "0"})
+        << SidesTooLarge << list({"2", "5", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
 }
 
 void TestArithmeticFailures::failure()
