@@ -30,10 +30,21 @@ BoxPair pairOf(Box box)
     Q_UNREACHABLE();
 }
 
+QChar decimalPoint()
+{
+    return QLocale().decimalPoint().front();
+}
+
 // A working value as the window shows it, with the locale's decimal point.
 QString valueText(float value)
 {
-    return numberToText(value, QLocale().decimalPoint().front());
+    return numberToText(value, decimalPoint());
+}
+
+// What a pupil typed, read with the decimal point that the window writes too.
+double readNumber(QStringView text)
+{
+    return textToNumber(text, decimalPoint());
 }
 
 } // namespace
@@ -55,14 +66,14 @@ void readBox(Panel &panel, Box box)
     const auto [boxMember, valueMember] = pairOf(box);
     QLineEdit *edit = panel.*boxMember;
     // The box is named as a screen reader names it, the way its label reads.
-    storeSingle(panel.values.*valueMember, textToNumber(edit->text()),
+    storeSingle(panel.values.*valueMember, readNumber(edit->text()),
                 QStringLiteral("Число в поле «%1» слишком велико.").arg(edit->accessibleName()));
 }
 
 void askMeasure(Panel &panel, float WorkingValues::*value, QStringView prompt)
 {
     const QString answer = panel.dialogs->prompt(panel.window, prompt.toString());
-    storeSingle(panel.values.*value, textToNumber(answer),
+    storeSingle(panel.values.*value, readNumber(answer),
                 QStringLiteral("Число, введённое в ответ на вопрос «%1», слишком велико.")
                     .arg(prompt.trimmed().toString()));
 }

@@ -23,7 +23,7 @@ void checkResult(const QLineEdit *txtRes, const QString &afterControl)
     const QString text = txtRes->text();
     if (text.trimmed().isEmpty())
         return;
-    const double value = textToNumber(text);
+    const double value = textToNumber(text, u',');
     // A number, and the very text that number shows as: "inf" or "nan" read as 0 would not be.
     const bool numberText = text == numberToText(float(value), u',') || text == numberToText(float(value), u'.');
     if (!std::isfinite(value) || !numberText) {

@@ -15,7 +15,7 @@ namespace {
 
 void checkReading(QStringView text)
 {
-    const double value = textToNumber(text);
+    const double value = textToNumber(text, QChar(0x066B));
     if (std::isnan(value)) {
         std::fprintf(stderr, "textToNumber gave NaN for \"%s\"\n", qPrintable(text.toString()));
         std::abort();
@@ -25,7 +25,7 @@ void checkReading(QStringView text)
 void checkRoundTrip(float value, QChar decimalPoint)
 {
     const QString text = numberToText(value, decimalPoint);
-    const float back = float(textToNumber(text));
+    const float back = float(textToNumber(text, decimalPoint));
     if (!(std::fabs(double(back) - double(value)) <= 6e-7 * std::fabs(double(value)))) {
         std::fprintf(stderr, "%.9g shows as \"%s\", which reads back as %.9g\n", double(value),
                      qPrintable(text), double(back));
@@ -50,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (std::isnormal(value)) {
             checkRoundTrip(value, u'.');
             checkRoundTrip(value, u',');
+            checkRoundTrip(value, QChar(0x066B));
         }
     }
     return 0;

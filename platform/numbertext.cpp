@@ -20,7 +20,7 @@ bool isDigit(QChar c)
 
 } // namespace
 
-double textToNumber(QStringView text)
+double textToNumber(QStringView text, QChar decimalPoint)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -57,7 +57,7 @@ double textToNumber(QStringView text)
             if (inFraction && !seenSignificant)
                 ++fractionZerosBeforeSignificant;
             ++i;
-        } else if (!inFraction && (c == u'.' || c == u',')) {
+        } else if (!inFraction && (c == u'.' || c == u',' || c == decimalPoint)) {
             inFraction = true;
             ascii.push_back('.');
             ++i;

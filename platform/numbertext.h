@@ -9,10 +9,12 @@
 // Both are pure: the caller passes the locale's decimal point where it matters.
 
 // Reads the number at the start of the text and never fails: blanks around it are
-// ignored, "." and "," both separate the decimals, blanks between digits are skipped,
-// reading stops at the first character that cannot continue the number, and text with
-// no number gives 0. A number beyond the double range gives an infinity of its sign.
-double textToNumber(QStringView text);
+// ignored, "." and "," both separate the decimals and so does the locale's own decimal
+// point (the Arabic "٫", say), blanks between digits are skipped, reading stops at the
+// first character that cannot continue the number, and text with no number gives 0. A
+// number beyond the double range gives an infinity of its sign. Whatever numberToText
+// writes with a decimal point reads back with the same one.
+double textToNumber(QStringView text, QChar decimalPoint);
 
 // Seven significant digits, as many as a single carries; trailing zeros dropped;
 // exponent form from 1E+07 up and below 1E-04; negative zero shows as "0".

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void calculators();
     void boxesNotReadKeepTheirValues_data();
     void boxesNotReadKeepTheirValues();
+    void writtenNumbersReadBack_data();
+    void writtenNumbersReadBack();
 };
 
 namespace {
@@ -193,6 +195,34 @@ void TestFigures::boxesNotReadKeepTheirValues()
     const float kept = form.values().*untouched;
     QVERIFY(form.run(control));
     QCOMPARE(form.values().*untouched, kept);
+    QCOMPARE(form.dialogs.problems(), QString());
+}
+
+void TestFigures::writtenNumbersReadBack_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written"); // 2,5 as the window writes it back
+    QTest::newRow("ru_RU") << "ru_RU" << "2,5";
+    QTest::newRow("en_US") << "en_US" << "2.5";
+    QTest::newRow("ar_EG") << "ar_EG" << "2\u066B5";
+    QTest::newRow("fa_IR") << "fa_IR" << "2\u066B5";
+}
+
+// What a menu calculator writes into the boxes, a panel calculator reads back as the same
+// number, whatever decimal point the locale writes.
+void TestFigures::writtenNumbersReadBack()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+    const QLocale pinned;
+    QLocale::setDefault(QLocale(locale));
+    FormDriver form;
+    form.script({RectangleSide, RectangleSecondSide}, list({"2,5", "4"}));
+    QVERIFY(form.run(QStringLiteral("PR1")));
+    QCOMPARE(form.panel().txtSt1->text(), written);
+    QVERIFY(form.run(QStringLiteral("Option1")));
+    QLocale::setDefault(pinned);
+    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("10"));
     QCOMPARE(form.dialogs.problems(), QString());
 }
 

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void numberToText_data();
     void numberToText();
     void roundTripKeepsTheSingle();
+    void localesOwnDecimalPoint_data();
+    void localesOwnDecimalPoint();
 };
 
 void TestNumberText::textToNumber_data()
@@ -66,7 +68,7 @@ void TestNumberText::textToNumber()
 {
     QFETCH(QString, text);
     QFETCH(double, expected);
-    QCOMPARE(::textToNumber(text), expected);
+    QCOMPARE(::textToNumber(text, u','), expected);
 }
 
 void TestNumberText::numberToText_data()
@@ -104,9 +106,36 @@ void TestNumberText::roundTripKeepsTheSingle()
 {
     // The seven-digit text of a single reads back within a relative 6e-7 of it.
     for (const float value : {0.1f, 1.0f / 3.0f, 3.1400001f, 123456.7f, 1.0e-30f, 3.0e38f, -2.5e-5f}) {
-        const float back = float(::textToNumber(::numberToText(value, u',')));
+        const float back = float(::textToNumber(::numberToText(value, u','), u','));
         QVERIFY2(std::fabs(back - value) <= 6e-7f * std::fabs(value), qPrintable(QString::number(value)));
     }
+}
+
+void TestNumberText::localesOwnDecimalPoint_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("written"); // 2.5 as the window writes it there
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("ar_EG, its own point") << "ar_EG" << "2\u066B5" << "2\u066B5" << 2.5;
+    QTest::newRow("ar_EG, a comma") << "ar_EG" << "2\u066B5" << "2,5" << 2.5;
+    QTest::newRow("ar_EG, a point") << "ar_EG" << "2\u066B5" << "0.25" << 0.25;
+    QTest::newRow("fa_IR, its own point") << "fa_IR" << "2\u066B5" << "12\u066B75" << 12.75;
+    QTest::newRow("ru_RU, a comma") << "ru_RU" << "2,5" << "2,5" << 2.5;
+    QTest::newRow("ru_RU, the Arabic point ends the number") << "ru_RU" << "2,5" << "2\u066B5" << 2.0;
+    QTest::newRow("en_US, a point") << "en_US" << "2.5" << "2.5" << 2.5;
+}
+
+void TestNumberText::localesOwnDecimalPoint()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, written);
+    QFETCH(QString, typed);
+    QFETCH(double, expected);
+    const QChar point = QLocale(locale).decimalPoint().front();
+    QCOMPARE(::numberToText(2.5f, point), written);
+    QCOMPARE(::textToNumber(written, point), 2.5);
+    QCOMPARE(::textToNumber(typed, point), expected);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)
