@@ -138,6 +138,10 @@ void TestFigures::calculators_data()
     QTest::newRow("Option7 radius 10") << "Option7" << Fresh << QStringList{Radius} << list({"10"})
                                        << list({"0", "0", "0", "0", "0", "314"}) << CirclePanel
                                        << HatchedOval << none;
+    // (r × 3.14) × r shows 2363027 here, where 3.14 × (r × r) would show 2363026.
+    QTest::newRow("Option7 radius 867,5: the order of the products")
+        << "Option7" << Fresh << QStringList{Radius} << list({"867,5"})
+        << list({"0", "0", "0", "0", "0", "2363027"}) << CirclePanel << HatchedOval << none;
     QTest::newRow("KR radius 1") << "KR" << Fresh << QStringList{Radius} << list({"1"})
                                  << list({"0", "0", "0", "0", "0", "3,14"}) << CircleMenu << SolidOval
                                  << list({"disc"});

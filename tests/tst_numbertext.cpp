@@ -39,6 +39,7 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("second separator ends it") << "1.2.3" << 1.2;
     QTest::newRow("thousands with a blank") << "1 000" << 1000.0;
     QTest::newRow("thousands with a no-break space") << "1\u00A0000" << 1000.0;
+    QTest::newRow("thousands with a narrow no-break space") << "1\u202F000" << 1000.0;
     QTest::newRow("thousands and decimals") << "12 345,5" << 12345.5;
     QTest::newRow("blank before the exponent ends it") << "1 e3" << 1.0;
     QTest::newRow("blank inside the exponent ends it") << "1e 3" << 1.0;
@@ -60,6 +61,9 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("400 digits") << QString(400, u'9') << inf;
     QTest::newRow("below double") << "1e-400" << 0.0;
     QTest::newRow("huge exponent") << "1e99999999999999999999" << inf;
+    // Nineteen nines: past what a 64-bit exponent holds, where a wrapped one turns negative.
+    QTest::newRow("exponent past any integer") << "1e9999999999999999999" << inf;
+    QTest::newRow("negative exponent past any integer") << "1e-9999999999999999999" << 0.0;
     QTest::newRow("tiny mantissa, huge exponent") << "0.0001e310" << 1e306;
     QTest::newRow("fraction zeros past the range") << "0.00001e-320" << 0.0;
 }
