@@ -84,6 +84,10 @@ Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     m_panel.window = this;
     m_panel.dialogs = &dialogs;
     setWindowTitle(formlayout::Caption.toString());
+    // The design places every control from the left, and the option buttons wrap their
+    // captions from the left of the indicator: a right-to-left desktop (or Qt's -reverse)
+    // leaves this window as designed.
+    setLayoutDirection(Qt::LeftToRight);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     createControls();

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void tabOrderAndFocus();
     void resizeMovesNothing();
     void desktopFontLeavesTheControlsAlone();
+    void rightToLeftLeavesTheDesignAlone();
 
 private:
     QWidget *control(const char *name) const;
@@ -498,6 +499,34 @@ void TestForm1Design::desktopFontLeavesTheControlsAlone()
         QVERIFY(mine);
         QCOMPARE(QFontInfo(mine->font()).family(), QFontInfo(control(name)->font()).family());
         QCOMPARE(QFontInfo(mine->font()).pointSizeF(), QFontInfo(control(name)->font()).pointSizeF());
+    }
+}
+
+void TestForm1Design::rightToLeftLeavesTheDesignAlone()
+{
+    // As with Qt's -reverse: the window is laid out left to right all the same, and every
+    // option button shows its caption as it does there.
+    const char *const options[] = {"Option1", "Option2", "Option3", "Option4",
+                                   "Option5", "Option6", "Option7", "Option8"};
+    QList<QImage> leftToRight;
+    for (const char *name : options)
+        leftToRight.append(control(name)->grab().toImage());
+    const QRect firstMenu = m_form->menuBar()->actionGeometry(m_form->menuBar()->actions().constFirst());
+    struct RightToLeft {
+        RightToLeft() { QApplication::setLayoutDirection(Qt::RightToLeft); }
+        ~RightToLeft() { QApplication::setLayoutDirection(Qt::LeftToRight); }
+    } rightToLeft;
+    ScriptedDialogs dialogs;
+    RecordingSettingsStore settings;
+    Form1 form(dialogs, settings);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(form.menuBar()->actionGeometry(form.menuBar()->actions().constFirst()), firstMenu);
+    for (qsizetype i = 0; i < leftToRight.size(); ++i) {
+        QWidget *mine = form.findChild<QWidget *>(QString::fromLatin1(options[i]));
+        QVERIFY(mine);
+        QVERIFY2(mine->grab().toImage() == leftToRight[i], options[i]);
     }
 }
 
