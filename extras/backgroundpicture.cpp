@@ -3,6 +3,7 @@
 
 #include "canvas.h"
 #include "dialogs.h"
+#include "pictureformats.h"
 #include "pictureloader.h"
 
 #include <QDir>
@@ -17,17 +18,6 @@ BackgroundPicture::BackgroundPicture(QWidget *window, Canvas *canvas, Dialogs &d
 {
 }
 
-QStringList BackgroundPicture::fileFilters()
-{
-    return {
-        QStringLiteral("Рисунки (*.bmp *.wmf *.emf *.jpg *.jpeg *.png *.gif)"),
-        QStringLiteral("Точечные рисунки (*.bmp)"),
-        QStringLiteral("Метафайлы (*.wmf *.emf)"),
-        QStringLiteral("Фотографии JPEG (*.jpg *.jpeg)"),
-        QStringLiteral("Все файлы (*)"),
-    };
-}
-
 void BackgroundPicture::onClick()
 {
     QString caption = m_dialogs.prompt(m_window, QStringLiteral("название формы"));
@@ -35,7 +25,7 @@ void BackgroundPicture::onClick()
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     m_window->setWindowTitle(caption);
 
-    const QString chosen = m_dialogs.openFile(m_window, m_fileName, fileFilters());
+    const QString chosen = m_dialogs.openFile(m_window, m_fileName, pictureFileFilters());
     if (!chosen.isEmpty())
         m_fileName = chosen;
     showPicture();

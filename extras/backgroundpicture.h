@@ -25,8 +25,6 @@ public:
     // The file name the dialog holds: its last choice, empty until there was one.
     const QString &fileName() const { return m_fileName; }
 
-    static QStringList fileFilters();
-
 private:
     void showPicture();
 

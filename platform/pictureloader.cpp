@@ -2,6 +2,7 @@
 #include "pictureloader.h"
 
 #include "metafile.h"
+#include "pictureformats.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -17,13 +18,6 @@ namespace {
 LoadedPicture failure(const QString &reason)
 {
     return {QImage(), reason};
-}
-
-// The formats we show; Qt may read more, but nobody picked those for a background.
-bool isShownFormat(const QByteArray &format)
-{
-    static constexpr const char *Shown[] = {"bmp", "jpeg", "png", "gif"};
-    return std::any_of(std::begin(Shown), std::end(Shown), [&](const char *name) { return format == name; });
 }
 
 // The picture cut to what can show, or left whole when no size is given.
@@ -163,8 +157,9 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
-    if (!isShownFormat(reader.format()))
-        return failure(QStringLiteral("это не рисунок BMP, JPEG, PNG или GIF"));
+    // Qt may read more formats, but nobody picked those for a background.
+    if (!isShownReaderFormat(reader.format()))
+        return failure(notAPictureReason());
 
     const QSize size = reader.size();
     QSize decoded;

@@ -13,8 +13,8 @@ struct LoadedPicture {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the picture files the user picks: BMP, JPEG, PNG and GIF through Qt's image readers,
-// WMF through our own metafile player, the format told by the content and never by the name. A picture shows at its own size
+// Reads the picture files the user picks, of the kinds pictureformats names: BMP, JPEG,
+// PNG and GIF through Qt's image readers, WMF and EMF through our own metafile player, the format told by the content and never by the name. A picture shows at its own size
 // from the top left corner and is cut at the window's edges, so only its part within
 // visibleSize is decoded where the format allows it: a huge photo costs about what a
 // screen-sized one does. Whatever the file holds, the answer is a picture or a reason.

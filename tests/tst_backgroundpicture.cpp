@@ -177,12 +177,10 @@ void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()
     m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
     clickAt(FreeArea);
     QCOMPARE(m_form->dialogs.lastStartPath(), QString());
-    const QStringList filters = m_form->dialogs.lastFilters();
-    QVERIFY(!filters.isEmpty());
-    for (const char *pattern : {"*.bmp", "*.wmf", "*.emf", "*.jpg", "*.jpeg", "*.png", "*.gif"})
-        QVERIFY2(filters.front().contains(QLatin1String(pattern)), pattern);
-    QVERIFY(filters.front().startsWith(QStringLiteral("Рисунки (")));
-    QCOMPARE(filters.back(), QStringLiteral("Все файлы (*)"));
+    // The formats that the loader takes and that a refusal names, and no others.
+    QCOMPARE(m_form->dialogs.lastFilters(), list({"Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.wmf *.emf)",
+                                                 "Точечные рисунки (*.bmp)", "Фотографии JPEG (*.jpg *.jpeg)",
+                                                 "Метафайлы (*.wmf *.emf)", "Все файлы (*)"}));
 
     m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(QString());
     clickAt(FreeArea);

@@ -117,9 +117,9 @@ void TestPictureLoader::refusesWhatItCannotShow_data()
     QTest::newRow("folder") << "." << none << "это папка, а не файл";
     QTest::newRow("empty") << "empty.bmp" << QByteArray("") << "файл пуст";
     QTest::newRow("random bytes named .bmp") << "noise.bmp" << randomBytes(4096, 7)
-                                             << "это не рисунок BMP, JPEG, PNG или GIF";
+                                             << "это не рисунок BMP, JPEG, PNG, GIF, WMF или EMF";
     QTest::newRow("text named .jpg") << "text.jpg" << QByteArray("площадь круга\n")
-                                     << "это не рисунок BMP, JPEG, PNG или GIF";
+                                     << "это не рисунок BMP, JPEG, PNG, GIF, WMF или EMF";
     QTest::newRow("bitmap header, no pixels") << "header.bmp" << bitmapHeader(64, 64)
                                               << "рисунок повреждён, из него ничего не удалось прочитать";
     QTest::newRow("PNG signature, then noise") << "broken.png" << (QByteArray("\x89PNG\r\n\x1a\n") + randomBytes(200, 3))
