@@ -28,11 +28,9 @@ const char *const IconResource = ":/icons/tavrin-32x32-16colours.png";
 
 QString AboutWindow::credits()
 {
-    // The runs of blanks carry each part onto a line of its own in the wide label.
-    return QStringLiteral("Таврин — площади фигур" "            "
-                          "учебная программа" "                       "
-                          "из свободного проекта Таврин" "     "
-                          "на Qt 6");
+    // Sentences, each from a line of its own, all above the separator.
+    return QStringLiteral("Таврин — площади фигур.\n"
+                          "Учебная программа свободного проекта Таврин на Qt 6.");
 }
 
 AboutWindow::AboutWindow()
@@ -50,7 +48,8 @@ AboutWindow::AboutWindow()
 
 void AboutWindow::createControls()
 {
-    // In the order of the layout: what comes later lies above what came before.
+    // In the order of the layout: what comes later lies above what came before, but for
+    // the separator.
     auto *picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -86,6 +85,20 @@ void AboutWindow::createControls()
 
     auto *light = new LineControl(QPointF(105, 2460), QPointF(5654, 2460), bgrColour(SeparatorLight), 2, this);
     light->setObjectName(QStringLiteral("Line1_0"));
+    // Both lines of the separator lie above the opaque credits, or the grey one would show
+    // only as a stub left of them; the grey line is above the white one where they meet.
+    shadow->raise();
+}
+
+void AboutWindow::bringToFront()
+{
+    // Minimised by the window manager (a window list, "show the desktop"): shown again.
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    // Some window managers (openbox) map a utility window without the keyboard focus,
+    // which would leave Enter and Esc to the main window: the window asks for it.
+    activateWindow();
 }
 
 void AboutWindow::load()
@@ -98,13 +111,13 @@ AboutWindow *AboutWindow::openOrRaise()
     // A closed window lingers, hidden, until its deletion comes round: it does not count.
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (auto *about = qobject_cast<AboutWindow *>(window); about && about->isVisible()) {
-            about->raise();
-            about->activateWindow();
+            about->bringToFront();
             return about;
         }
     }
     auto *about = new AboutWindow;
     about->load();
     about->show();
+    about->bringToFront();
     return about;
 }

@@ -23,4 +23,6 @@ private:
     void createControls();
     // The window's Load handler.
     void load();
+    // Restored if minimised, above the other windows, with the keyboard focus.
+    void bringToFront();
 };

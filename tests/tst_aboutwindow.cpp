@@ -50,6 +50,8 @@ private Q_SLOTS:
     void loadSetsTheCaption();
     void designState();
     void secondClickRaisesWithoutLoading();
+    void secondClickRestoresItMinimised();
+    void creditsAreSentencesAboveTheSeparator();
     void closingDestroysIt_data();
     void closingDestroysIt();
     void mainWindowWorksWhileOpen();
@@ -137,7 +139,7 @@ void TestAboutWindow::designState()
     QCOMPARE(lblTitle->font().pointSizeF(), 24.0);
     QCOMPARE(lblTitle->text(), AboutWindow::credits());
 
-    // The etched separator: grey beneath the credits, white above them.
+    // The etched separator, both lines above the credits: grey, and white one pixel lower.
     auto *shadow = about->findChild<LineControl *>(QStringLiteral("Line1_1"));
     auto *light = about->findChild<LineControl *>(QStringLiteral("Line1_0"));
     QVERIFY(shadow && light);
@@ -147,6 +149,8 @@ void TestAboutWindow::designState()
     QCOMPARE(shot.pixelColor(30, 163), QColor(0x80, 0x80, 0x80));
     QCOMPARE(shot.pixelColor(30, 164), QColor(Qt::white));
     QCOMPARE(shot.pixelColor(30, 165), QColor(Qt::white));
+    QCOMPARE(shot.pixelColor(200, 163), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(shot.pixelColor(376, 163), QColor(0x80, 0x80, 0x80));
     QCOMPARE(shot.pixelColor(200, 164), QColor(Qt::white));
     QCOMPARE(shot.pixelColor(400, 164), about->palette().color(QPalette::Window));
 }
@@ -160,6 +164,39 @@ void TestAboutWindow::secondClickRaisesWithoutLoading()
     AboutWindow *second = clickAvtor();
     QCOMPARE(second, first);
     QCOMPARE(second->windowTitle(), QStringLiteral("still the first"));
+}
+
+void TestAboutWindow::secondClickRestoresItMinimised()
+{
+    AboutWindow *first = clickAvtor();
+    QVERIFY(first);
+    first->showMinimized();
+    QVERIFY(first->isMinimized());
+    QCOMPARE(clickAvtor(), first);
+    QVERIFY(!first->isMinimized());
+    QVERIFY(first->isVisible());
+}
+
+void TestAboutWindow::creditsAreSentencesAboveTheSeparator()
+{
+    AboutWindow *about = clickAvtor();
+    QVERIFY(about);
+    const QStringList sentences = AboutWindow::credits().split(u'\n');
+    QVERIFY(sentences.size() > 1);
+    for (const QString &sentence : sentences) {
+        QVERIFY2(sentence.front().isUpper() && sentence.endsWith(u'.'), qPrintable(sentence));
+        QVERIFY2(!sentence.contains(QStringLiteral("  ")), qPrintable(sentence));
+    }
+    // In the label's own font and width, whatever face draws it, the text ends above the
+    // separator, so no line of it is crossed.
+    auto *lblTitle = about->findChild<QLabel *>(QStringLiteral("lblTitle"));
+    auto *shadow = about->findChild<LineControl *>(QStringLiteral("Line1_1"));
+    QVERIFY(lblTitle && shadow);
+    const QRect text = QFontMetrics(lblTitle->font())
+                           .boundingRect(lblTitle->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                         lblTitle->text());
+    QVERIFY2(lblTitle->y() + text.bottom() < shadow->geometry().center().y(),
+             qPrintable(QStringLiteral("the text ends at %1").arg(lblTitle->y() + text.bottom())));
 }
 
 void TestAboutWindow::closingDestroysIt_data()
