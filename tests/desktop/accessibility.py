@@ -264,11 +264,11 @@ def check_prompts_by_keyboard(reader, app):
 
 
 def check_warning(reader, app):
-    """An area beyond the single-precision range: the warning is announced and the window goes on."""
+    """An area beyond the single-precision range: the warning is announced, the result box is
+    emptied so that no earlier area stands beside the new sides, and the window goes on."""
     side_a = reader.find(app, 'text', 'сторона a')
     side_b = reader.find(app, 'text', 'сторона b')
     result = reader.find(app, 'text', 'площадь')
-    before = reader.text(result)
     reader.type_into(side_a, '1e30')
     reader.type_into(side_b, '1e30')
     reader.events.clear()
@@ -280,8 +280,8 @@ def check_warning(reader, app):
         raise Failure('the warning says %r' % said)
     reader.key(KEY_RETURN)
     reader.wait_for('the warning to close', lambda: not reader.windows(app, 'alert'))
-    if reader.text(result) != before:
-        raise Failure('the failed area changed the result box to %r' % reader.text(result))
+    if reader.text(result) != '':
+        raise Failure('after the failed area the result box shows %r' % reader.text(result))
     # The window goes on: the next area is computed as usual.
     reader.type_into(side_a, '2')
     reader.type_into(side_b, '5')
