@@ -3,6 +3,7 @@
 
 #include "caretblinklimit.h"
 #include "lazyiconstyle.h"
+#include "visiblefocusstyle.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -31,7 +32,7 @@ void setUpApplication(QApplication &application)
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     QApplication::setWindowIcon(icon);
-    QApplication::setStyle(new LazyIconStyle);
+    QApplication::setStyle(new VisibleFocusStyle(new LazyIconStyle));
     new CaretBlinkLimit(&application);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons too.
     auto *translator = new QTranslator(&application);

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "application.h"
+#include "colours.h"
 #include "formdriver.h"
 
 #include <QApplication>
@@ -16,10 +18,15 @@ class TestKeyboard : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Russian)); }
+    void initTestCase()
+    {
+        setUpApplication(*qApp);
+        QLocale::setDefault(QLocale(QLocale::Russian));
+    }
     void menuCommand_data();
     void menuCommand();
     void escapeLeavesTheMenuWithoutACommand();
+    void altHighlightsTheMenuBarItem();
     void commandButton_data();
     void commandButton();
 };
@@ -108,6 +115,29 @@ void TestKeyboard::escapeLeavesTheMenuWithoutACommand()
     QCOMPARE(triggered.count(), 0);
     QCOMPARE(QApplication::focusWidget(), form.panel().txtSt1);
     QVERIFY(form.dialogs.askedPrompts().isEmpty());
+}
+
+void TestKeyboard::altHighlightsTheMenuBarItem()
+{
+    FormDriver form;
+    activate(form);
+    QMenuBar *bar = form.window.menuBar();
+    const auto itemImage = [bar](int index) {
+        return bar->grab(bar->actionGeometry(bar->actions().at(index))).toImage();
+    };
+    const QImage before = itemImage(0);
+    press(Qt::Key_Alt);
+    QCOMPARE(bar->activeAction(), bar->actions().at(0));
+    // The item's background, off its caption, stands out from the bar's, and moves along
+    // with the arrow keys.
+    const QPoint corner(2, 2);
+    QVERIFY2(contrastRatio(itemImage(0).pixelColor(corner), before.pixelColor(corner)) >= 3,
+             qPrintable(itemImage(0).pixelColor(corner).name()));
+    const QImage secondBefore = itemImage(1);
+    press(Qt::Key_Right);
+    QVERIFY(contrastRatio(itemImage(1).pixelColor(corner), secondBefore.pixelColor(corner)) >= 3);
+    QCOMPARE(itemImage(0), before);
+    press(Qt::Key_Escape);
 }
 
 void TestKeyboard::commandButton_data()
