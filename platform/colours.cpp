@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "colours.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -47,11 +48,16 @@ QColor systemColour(SystemColour colour, const QPalette &palette)
     return palette.color(QPalette::Window);
 }
 
+double contrastRatio(const QColor &one, const QColor &other)
+{
+    const double a = relativeLuminance(one);
+    const double b = relativeLuminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 QColor captionColourOn(const QColor &back)
 {
-    // Contrast ratios against black and white: (L1 + 0.05) / (L2 + 0.05).
-    const double luminance = relativeLuminance(back);
-    const double onBlack = (luminance + 0.05) / 0.05;
-    const double onWhite = 1.05 / (luminance + 0.05);
-    return onWhite > onBlack ? QColor(Qt::white) : QColor(Qt::black);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    return contrastRatio(back, white) > contrastRatio(back, black) ? white : black;
 }

@@ -24,5 +24,9 @@ enum class SystemColour {
 // Those with a palette role come from the palette; the others keep their classic values.
 QColor systemColour(SystemColour colour, const QPalette &palette);
 
-// Black or white, whichever reads better on this back colour.
+// How well one colour stands out against the other, from 1 (not at all) to 21 (black on
+// white), as the usual contrast rules measure it.
+double contrastRatio(const QColor &one, const QColor &other);
+
+// Black or white, whichever reads better on this back colour: at least 4.58 : 1 on any.
 QColor captionColourOn(const QColor &back);

@@ -117,11 +117,19 @@ void WrappingRadioButton::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     layout.draw(&painter, origin);
 
+    // The style's dotted focus line all but vanishes on the design's darker back colours: a
+    // solid frame two pixels wide round the whole box, in the caption's colour, which the
+    // window picks to read well on the back colour, shows on every one of them.
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = layout.boundingRect().translated(origin).toAlignedRect().adjusted(-1, 0, 1, 0).intersected(rect());
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        constexpr int FrameWidth = 2;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::NoBrush);
+        const QColor frame = palette().color(QPalette::WindowText);
+        const QRect box = rect();
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), FrameWidth), frame);
+        painter.fillRect(QRect(box.left(), box.bottom() - FrameWidth + 1, box.width(), FrameWidth), frame);
+        painter.fillRect(QRect(box.left(), box.top(), FrameWidth, box.height()), frame);
+        painter.fillRect(QRect(box.right() - FrameWidth + 1, box.top(), FrameWidth, box.height()), frame);
     }
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every way of choosing an option button runs its calculator exactly once.
+// Every way of choosing an option button runs its calculator exactly once; the one with
+// the keyboard focus shows it plainly.
+#include "colours.h"
 #include "formdriver.h"
 
 #include <QAccessible>
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void computesOnce_data();
     void computesOnce();
     void screenReaderSeesAnOptionButton();
+    void focusFrameStandsOut_data();
+    void focusFrameStandsOut();
 };
 
 namespace {
@@ -116,6 +120,45 @@ void TestOptionButtons::screenReaderSeesAnOptionButton()
     const QStringList actions = accessible->actionInterface()->actionNames();
     QVERIFY(actions.contains(QAccessibleActionInterface::pressAction()));
     QVERIFY(actions.contains(QAccessibleActionInterface::toggleAction()));
+}
+
+void TestOptionButtons::focusFrameStandsOut_data()
+{
+    // Each of the design's back colours.
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Option1", "Option3", "Option8", "Option7", "Option6"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestOptionButtons::focusFrameStandsOut()
+{
+    QFETCH(QString, name);
+    FormDriver form;
+    form.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form.window));
+    QAbstractButton *option = form.button(name);
+    QVERIFY(option);
+    const QImage before = option->grab().toImage();
+    option->setFocus(Qt::TabFocusReason);
+    QVERIFY(option->hasFocus());
+    const QImage focused = option->grab().toImage();
+    QCOMPARE(focused.size(), before.size());
+
+    // A ring two pixels wide round the whole box turns at least 3 : 1 against what showed
+    // there without the focus; only where the indicator or a letter already touched the
+    // edge in the frame's colour may it not (a few pixels in a hundred).
+    int ring = 0;
+    int standingOut = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (x >= 2 && y >= 2 && x < focused.width() - 2 && y < focused.height() - 2)
+                continue;
+            ++ring;
+            standingOut += contrastRatio(focused.pixelColor(x, y), before.pixelColor(x, y)) >= 3;
+        }
+    }
+    QVERIFY2(standingOut >= ring * 95 / 100,
+             qPrintable(QStringLiteral("%1 of %2 pixels stand out").arg(standingOut).arg(ring)));
 }
 
 QTEST_MAIN(TestOptionButtons)
