@@ -62,7 +62,13 @@ def start_session(program):
     """The outer run: an X server of our own and a fresh session bus, then this script again inside."""
     scratch = tempfile.mkdtemp(prefix='tavrin-a11y-')
     read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+    # An X server resets itself when its last client leaves, and refuses the clients that
+    # come during the reset. The accessibility bus's launcher is such a first client: it
+    # comes, marks the screen with the bus's address and goes, just as the program
+    # connects, which now and then left it with "could not connect to display". The
+    # server here never resets.
+    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp',
+                             '-noreset'],
                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as displayfd:
