@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "pictureformats.h"
 #include "pictureloader.h"
+#include "windowcaption.h"
 
 #include <QDir>
 #include <QScreen>
@@ -20,10 +21,7 @@ BackgroundPicture::BackgroundPicture(QWidget *window, Canvas *canvas, Dialogs &d
 
 void BackgroundPicture::onClick()
 {
-    QString caption = m_dialogs.prompt(m_window, QStringLiteral("название формы"));
-    // Taken as typed: Qt would read "[*]" as the place of a modified mark.
-    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    m_window->setWindowTitle(caption);
+    setWindowCaption(m_window, m_dialogs.prompt(m_window, QStringLiteral("название формы")));
 
     const QString chosen = m_dialogs.openFile(m_window, m_fileName, pictureFileFilters());
     if (!chosen.isEmpty())

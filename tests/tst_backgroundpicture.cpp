@@ -132,18 +132,23 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
 void TestBackgroundPicture::captionIsTheAnswer_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::newRow("a word") << "Квадраты";
-    QTest::newRow("cancelled: empty") << "";
-    QTest::newRow("blanks kept") << "  две  площади ";
-    QTest::newRow("a modified mark's placeholder, as typed") << "[*] круг";
+    QTest::addColumn<QString>("titleBar"); // what the window hands the window manager
+    QTest::newRow("a word") << "Квадраты" << "Квадраты";
+    // Qt would show the application's name in place of an empty title.
+    QTest::newRow("cancelled: empty, and the title bar shows nothing") << "" << " ";
+    QTest::newRow("blanks kept") << "  две  площади " << "  две  площади ";
+    QTest::newRow("a modified mark's placeholder, as typed") << "[*] круг" << "[*] круг";
 }
 
 void TestBackgroundPicture::captionIsTheAnswer()
 {
     QFETCH(QString, answer);
+    QFETCH(QString, titleBar);
+    m_form->window.setWindowTitle(QStringLiteral("before"));
     m_form->dialogs.expectPrompt(QStringLiteral("название формы"), answer).expectOpenFile(QString());
     clickAt(FreeArea);
-    QCOMPARE(m_form->window.windowHandle()->title(), answer);
+    QCOMPARE(m_form->window.windowHandle()->title(), titleBar);
+    QCOMPARE(m_form->window.windowTitle().replace(QStringLiteral("[*][*]"), QStringLiteral("[*]")), answer);
 }
 
 void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize_data()
