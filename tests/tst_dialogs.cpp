@@ -6,6 +6,14 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +73,7 @@ private Q_SLOTS:
     void applicationNames();
     void prompt_data();
     void prompt();
+    void fileDialogShowsItsColumnsWhole();
 };
 
 void TestDialogs::initTestCase()
@@ -121,6 +130,63 @@ void TestDialogs::prompt()
     QCOMPARE(seen.answerAtOpen, QString());
     QVERIFY(seen.maxLength > 40000);
     QCOMPARE(seen.buttons, (QStringList{u"OK"_s, u"Отмена"_s}));
+}
+
+void TestDialogs::fileDialogShowsItsColumnsWhole()
+{
+    // A folder of every kind the filters name, and a folder in it.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir(folder.path()).mkdir(u"рисунки"_s));
+    const QStringList names{u"квадрат.bmp"_s, u"фото.jpg"_s, u"фото.jpeg"_s, u"круг.png"_s,
+                            u"ромб.gif"_s, u"схема.wmf"_s, u"схема.emf"_s};
+    for (const QString &name : names) {
+        QFile file(QDir(folder.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(1500, 'x'));
+    }
+    const QStringList filters{u"Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.wmf *.emf)"_s, u"Все файлы (*)"_s};
+
+    QString problem = u"no file dialog open"_s;
+    QTimer::singleShot(0, qApp, [&problem, &folder, &names] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *list = dialog->findChild<QTreeView *>(u"treeView"_s);
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        if (!list || !model) {
+            problem = u"a file dialog without its list"_s;
+            dialog->reject();
+            return;
+        }
+        // The folder is read in the background; the dialog settles as it shows.
+        const QModelIndex root = model->index(folder.path());
+        if (!QTest::qWaitFor([&] { return model->rowCount(root) == names.size() + 1; }, 10000)) {
+            problem = u"the folder was not read"_s;
+            dialog->reject();
+            return;
+        }
+        QTest::qWait(200);
+        problem.clear();
+        QHeaderView *header = list->header();
+        for (int column = 0; column < 4; ++column) {
+            int widest = header->sectionSizeHint(column);
+            for (int row = 0; row < model->rowCount(root); ++row)
+                widest = std::max(widest, list->sizeHintForIndex(model->index(row, column, root)).width());
+            if (header->sectionSize(column) < widest)
+                problem += u"column %1 is %2 px, its widest text needs %3; "_s.arg(column)
+                               .arg(header->sectionSize(column))
+                               .arg(widest);
+        }
+        if (header->length() > list->viewport()->width())
+            problem += u"the columns take %1 px of %2"_s.arg(header->length()).arg(list->viewport()->width());
+        if (!dialog->screen()->availableGeometry().contains(dialog->frameGeometry()))
+            problem += u"the dialog goes past the screen"_s;
+        dialog->reject();
+    });
+    QtDialogs dialogs;
+    QCOMPARE(dialogs.openFile(nullptr, folder.path(), filters), QString());
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_MAIN(TestDialogs)
