@@ -29,8 +29,12 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -194,9 +198,43 @@ void Form1::placeWindow()
 {
     // The design places the client area; the menu bar sits above it, inside the frame.
     const int menuHeight = menuBar()->sizeHint().height();
-    setGeometry(QRect(twipsToWholePixels(formlayout::ClientLeft), twipsToWholePixels(formlayout::ClientTop) - menuHeight,
-                      twipsToWholePixels(formlayout::ClientWidth),
-                      twipsToWholePixels(formlayout::ClientHeight) + menuHeight));
+    const QRect design(twipsToWholePixels(formlayout::ClientLeft), twipsToWholePixels(formlayout::ClientTop) - menuHeight,
+                       twipsToWholePixels(formlayout::ClientWidth),
+                       twipsToWholePixels(formlayout::ClientHeight) + menuHeight);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        setGeometry(design);
+        return;
+    }
+    // The frame is not known before the window shows: room for a title bar and borders.
+    const QMargins frame(4, 2 * menuHeight, 4, 4);
+    const QRect available = screen->availableGeometry();
+    if (available.contains(design + frame)) {
+        setGeometry(design);
+        return;
+    }
+    // Larger than the screen (a high scale factor, a small screen): the window fits the
+    // screen, and its client area scrolls over the design, so every control can be reached.
+    auto *scrolled = new QScrollArea(this);
+    scrolled->setObjectName(QStringLiteral("Form1Scroll"));
+    scrolled->setFrameShape(QFrame::NoFrame);
+    scrolled->setWidgetResizable(true);
+    m_panel.canvas->setMinimumSize(design.width(), design.height() - menuHeight);
+    scrolled->setWidget(takeCentralWidget());
+    setCentralWidget(scrolled);
+    const QRect room = available - frame;
+    // A scroll bar across one way takes room the other way too.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrolled);
+    QSize size = design.size();
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    QRect fitted = design;
+    fitted.setSize(size.boundedTo(room.size()));
+    fitted.moveLeft(std::clamp(design.left(), room.left(), room.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(design.top(), room.top(), room.bottom() + 1 - fitted.height()));
+    setGeometry(fitted);
 }
 
 void Form1::connectHandlers()
