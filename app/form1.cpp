@@ -19,6 +19,7 @@
 #include "sketches.h"
 #include "steps.h"
 #include "twips.h"
+#include "windowframe.h"
 #include "wrappingradiobutton.h"
 
 #include <QAction>
@@ -331,7 +332,7 @@ void Form1::saveGeometry()
 {
     const QString application = QCoreApplication::applicationName();
     const QString section = QStringLiteral("Settings");
-    const QRect frame = frameGeometry();
+    const QRect frame = currentFrameGeometry(this);
     const QChar point = locale().decimalPoint().front();
     const auto twips = [point](int pixels) { return numberToText(float(pixels * TwipsPerPixel), point); };
     const std::pair<const char *, int> entries[] = {
