@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImageReader>
-#include <QLibraryInfo>
 #include <QPixmap>
 #include <QTranslator>
 
@@ -34,8 +33,9 @@ void setUpApplication(QApplication &application)
     QApplication::setWindowIcon(icon);
     QApplication::setStyle(new VisibleFocusStyle(new LazyIconStyle));
     new CaretBlinkLimit(&application);
-    // Every text the user sees is Russian, whatever the system language: Qt's own buttons too.
+    // Every text the user sees is Russian, whatever the system language: Qt's own buttons
+    // too, from the translation built into the program.
     auto *translator = new QTranslator(&application);
-    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translator->load(QStringLiteral(":/translations/qtbase_ru.qm")))
         QCoreApplication::installTranslator(translator);
 }

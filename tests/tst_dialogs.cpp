@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void prompt_data();
     void prompt();
     void fileDialogShowsItsColumnsWhole();
+    void qtsRussianTextsAreBuiltIn();
 };
 
 void TestDialogs::initTestCase()
@@ -187,6 +189,16 @@ void TestDialogs::fileDialogShowsItsColumnsWhole()
     QtDialogs dialogs;
     QCOMPARE(dialogs.openFile(nullptr, folder.path(), filters), QString());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestDialogs::qtsRussianTextsAreBuiltIn()
+{
+    // From the program's own resources, not from Qt's translations on the system, which a
+    // package installed without its recommendations does not have.
+    QTranslator builtIn;
+    QVERIFY(builtIn.load(u":/translations/qtbase_ru.qm"_s));
+    QCOMPARE(builtIn.translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
+    QCOMPARE(builtIn.translate("QFileDialog", "Look in:"), u"Перейти к:"_s);
 }
 
 QTEST_MAIN(TestDialogs)

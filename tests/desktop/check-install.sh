@@ -36,6 +36,15 @@ package)
     for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
         field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
     done
+    # Installed without its recommendations the window looks and reads the same: the faces
+    # it is laid out with are dependencies, and Qt's Russian texts are built in, so that
+    # Qt's translations are not even recommended.
+    for face in fonts-liberation2 fonts-dejavu-core; do
+        field Depends | grep -q "\\b$face\\b" || fail "Depends lacks $face: $(field Depends)"
+    done
+    if field Recommends | grep -q 'qt6-translations-l10n'; then
+        fail "the package still leans on Qt's translations: $(field Recommends)"
+    fi
     # Debian's own place for the licence, in its machine-readable form.
     copyright=$root/share/doc/tavrin/copyright
     [ -f "$copyright" ] || fail "no usr/share/doc/tavrin/copyright"
