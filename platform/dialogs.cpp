@@ -31,7 +31,7 @@ int widest(const QFontMetrics &metrics, const QStringList &texts)
     return width;
 }
 
-// Qt's file dialog opens with its columns cut to "20....KiB" and "PN...ge". Each column
+// Qt's file dialog would open with its columns cut to "20....KiB" and "PN...ge". Each column
 // gets room for the widest text it shows for the files offered: a name of some thirty
 // letters, a size up to 1023,99 of a unit, the kind of each picture the filters name or a
 // folder, a date and time in the system's format; the dialog widens to hold them, within

@@ -4,9 +4,9 @@
 #include <QProxyStyle>
 
 // The application's style where the keyboard's place must show. Fusion highlights a menu
-// bar item only while its menu is open, so after Alt the menu bar looked the same as
-// before though the arrow keys and Enter already worked on it; here the item the keyboard
-// is on is highlighted as an open one is.
+// bar item only while its menu is open, so after Alt the menu bar would look as before
+// though the arrow keys and Enter work on it; here the item the keyboard is on is
+// highlighted as an open one is.
 class VisibleFocusStyle : public QProxyStyle
 {
     Q_OBJECT

@@ -65,8 +65,8 @@ def start_session(program):
     # An X server resets itself when its last client leaves, and refuses the clients that
     # come during the reset. The accessibility bus's launcher is such a first client: it
     # comes, marks the screen with the bus's address and goes, just as the program
-    # connects, which now and then left it with "could not connect to display". The
-    # server here never resets.
+    # connects, and the program may then find no display at all. The server here never
+    # resets.
     xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp',
                              '-noreset'],
                             pass_fds=[write_end], stderr=subprocess.DEVNULL)
