@@ -56,6 +56,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void writesUnderTheApplicationAndSection();
+    void writeAllKeepsEveryEntry();
     void readOnlyFolderKeepsTheOldFile();
     void folderThatCannotBeMade();
 
@@ -96,6 +97,29 @@ void TestSettingsStore::writesUnderTheApplicationAndSection()
     QCOMPARE(settings.childKeys(), (QStringList{u"MainLeft"_s, u"MainTop"_s}));
     QCOMPARE(settings.value(u"MainLeft"_s).toString(), u"1500"_s);
     QCOMPARE(settings.value(u"MainTop"_s).toString(), u"975"_s);
+}
+
+void TestSettingsStore::writeAllKeepsEveryEntry()
+{
+    const QString folder = m_home.filePath(u"batch"_s);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+
+    QtSettingsStore store;
+    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1"_s));
+    QVERIFY(store.write(u"Tavrin"_s, u"Other"_s, u"Kept"_s, u"yes"_s));
+    const SettingsStore::Entry entries[] = {
+        {u"MainLeft"_s, u"1440"_s}, {u"MainTop"_s, u"975"_s}, {u"MainWidth"_s, u"12750"_s}, {u"MainHeight"_s, u"-15"_s}};
+    QVERIFY(store.writeAll(u"Tavrin"_s, u"Settings"_s, entries));
+
+    // Every entry is on disk when writeAll returns; what was there before stays beside them.
+    QSettings settings(folder + u"/Tavrin/Tavrin.conf"_s, QSettings::IniFormat);
+    QCOMPARE(settings.value(u"Other/Kept"_s).toString(), u"yes"_s);
+    settings.beginGroup(u"Settings"_s);
+    QCOMPARE(settings.childKeys().size(), 4);
+    for (const SettingsStore::Entry &entry : entries)
+        QCOMPARE(settings.value(entry.key).toString(), entry.value);
+    QCOMPARE(QDir(folder + u"/Tavrin"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Tavrin.conf"_s});
 }
 
 void TestSettingsStore::readOnlyFolderKeepsTheOldFile()
