@@ -21,7 +21,8 @@ first (the first-frame benchmarks do) is simply waited for.
 --timings       reports one line: the milliseconds from starting the program to its first frame,
                 its resident memory once it has been left alone for the settle time (kB; all,
                 anonymous, file-backed), the milliseconds from the close request to the end
-                of the process, and the CPU time the process used in all (ms)
+                of the process, the CPU time the process used in all (ms) and its maximum
+                resident set (kB)
 --report FILE   where those reports go (default: standard output)
 
 Exit status: the program's own, 2 when no window was shown within the time limit, 3 when
@@ -198,7 +199,7 @@ def watch(disp, child, args, started):
     if args.timings:
         print(f'timings first_frame_ms {first_frame * 1000:.3f} rss_kb {memory[0]} anon_kb {memory[1]}'
               f' file_kb {memory[2]} exit_ms {(time.monotonic() - closed) * 1000:.3f}'
-              f' cpu_ms {(usage.ru_utime + usage.ru_stime) * 1000:.1f}', file=report)
+              f' cpu_ms {(usage.ru_utime + usage.ru_stime) * 1000:.1f} max_rss_kb {usage.ru_maxrss}', file=report)
         report.flush()
     return 3 if busy and returncode == 0 else returncode
 
