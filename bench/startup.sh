@@ -97,7 +97,9 @@ if command -v valgrind >/dev/null; then
         name=$(basename "$program")
         valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$program" \
             >/dev/null 2>"$work/valgrind-$name.log" || true
-        grep -m1 -o 'Collected : [0-9]*' "$work/valgrind-$name.log" | sed "s/^/$name /" >>"$work/instructions" || true
+        # The process's own count is the largest: the children it forks report theirs too.
+        grep -o 'Collected : [0-9]*' "$work/valgrind-$name.log" | sort -t: -k2 -n | tail -n1 \
+            | sed "s/^/$name /" >>"$work/instructions" || true
     done
 fi
 
