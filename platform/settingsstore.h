@@ -24,10 +24,17 @@ public:
     virtual bool writeAll(const QString &application, const QString &section, std::span<const Entry> entries);
 };
 
-// Kept by QSettings in the user's configuration folder, the organisation named like the
-// application. QSettings writes through a temporary file and renames it, so a store that
-// cannot be written keeps its old file whole. Each file written costs a lock file and two
-// waits for the disk: the entries of one writeAll() go into the file at once.
+// Kept in QSettings' file in the user's configuration folder, the organisation named like
+// the application. The file is written whole into a temporary file beside it, which then
+// replaces it, so a store that cannot be written keeps its old file whole, and a process
+// that ends right after a write leaves the new file complete. The entries of one writeAll()
+// go into the file at once.
+//
+// A file of plain sections and texts (letters, digits and a few signs: what the program
+// keeps) is written here directly. QSettings would also take a lock file and wait for the
+// disk twice, before the window could go away; the values are never read back, and the
+// replacement keeps the old file or the new one whole. Anything else is left to QSettings,
+// which knows every form its files take.
 class QtSettingsStore final : public SettingsStore
 {
 public:

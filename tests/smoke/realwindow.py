@@ -118,7 +118,8 @@ def killed_after_close(program, closer):
                     event = connection.next_event()
                     gone = event.type in (X.UnmapNotify, X.DestroyNotify)
                 elif child.poll() is not None:
-                    break
+                    # It ended before the news reached us: whatever it kept is on disk too.
+                    gone = True
                 else:
                     time.sleep(0.0005)
             child.kill()
