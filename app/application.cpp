@@ -3,12 +3,11 @@
 
 #include "caretblinklimit.h"
 #include "lazyiconstyle.h"
+#include "pngiconengine.h"
 #include "visiblefocusstyle.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QTranslator>
 
 void setUpApplication(QApplication &application)
@@ -16,21 +15,14 @@ void setUpApplication(QApplication &application)
     QCoreApplication::setApplicationName(QStringLiteral("Tavrin"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavrin"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavrin"));
-    // The window's icon in the sizes a window manager draws for a window (title bar, task bar,
-    // switcher). Every size is decoded and handed to the X server as the window is created,
-    // and the 128 and 256 pixel ones took more time at start than all the rest of the icon:
-    // launchers take those from the installed icon theme, through the desktop file.
-    // No picture format is loaded before the user picks a picture: the icon's PNGs are read
-    // with their format named and no sniffing, as a picture read by its name alone makes Qt
-    // load every image-format plugin first; and the style reads its standard icons when they
-    // are first drawn.
-    QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64}) {
-        QImageReader reader(QStringLiteral(":/icons/tavrin-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
-    }
-    QApplication::setWindowIcon(icon);
+    // The window's icon in the sizes window managers draw (title bar, task bar, switcher):
+    // 16, 32 and 48 pixels, each decoded only as the X server is handed the icon when the
+    // window is created. Every size listed is decoded and sent then, so the icon lists no
+    // more; launchers take the scalable one and the large ones from the installed icon theme,
+    // through the desktop file. No picture format is loaded before the user picks a picture:
+    // the icon's PNGs are read with their format named and no sniffing, and the style reads
+    // its standard icons when they are first drawn.
+    QApplication::setWindowIcon(QIcon(new PngIconEngine(QStringLiteral(":/icons/tavrin-%1.png"), {16, 32, 48})));
     QApplication::setStyle(new VisibleFocusStyle(new LazyIconStyle));
     new CaretBlinkLimit(&application);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons

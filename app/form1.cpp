@@ -335,15 +335,15 @@ void Form1::saveGeometry()
     const QRect frame = currentFrameGeometry(this);
     const QChar point = locale().decimalPoint().front();
     const auto twips = [point](int pixels) { return numberToText(float(pixels * TwipsPerPixel), point); };
-    const std::pair<const char *, int> entries[] = {
-        {"MainLeft", frame.left()},
-        {"MainTop", frame.top()},
-        {"MainWidth", frame.width()},
-        {"MainHeight", frame.height()},
+    const SettingsStore::Entry entries[] = {
+        {QStringLiteral("MainLeft"), twips(frame.left())},
+        {QStringLiteral("MainTop"), twips(frame.top())},
+        {QStringLiteral("MainWidth"), twips(frame.width())},
+        {QStringLiteral("MainHeight"), twips(frame.height())},
     };
-    // A store that cannot be written loses these four values, nothing else: the window closes all the same.
-    for (const auto &[key, pixels] : entries)
-        m_settings.write(application, section, QString::fromLatin1(key), twips(pixels));
+    // Four writes in this order, kept on disk in one go before the window goes away. A store
+    // that cannot be written loses these four values, nothing else: the window closes all the same.
+    m_settings.writeAll(application, section, entries);
 }
 
 void Form1::changeEvent(QEvent *event)

@@ -7,15 +7,22 @@ X server's DAMAGE extension reports it. The window is then closed as a window ma
 it (WM_DELETE_WINDOW), and this waits for the program to end. A program that ends on its own
 first (the first-frame benchmarks do) is simply waited for.
 
-  closewhenshown.py [--idle SECONDS [--focus] [--settle SECONDS]] [--maps] [--report FILE] -- PROGRAM [ARGS...]
+  closewhenshown.py [--idle SECONDS [--focus]] [--settle SECONDS] [--maps] [--timings] [--report FILE]
+                    -- PROGRAM [ARGS...]
 
 --idle SECONDS  before closing, lets the window settle (a second), then reports the CPU time
                 (user + system clock ticks from /proc/PID/stat) that the program used over
                 SECONDS of doing nothing; exit status 3 when that is not zero
 --focus         gives the window the keyboard focus first, as a window manager does for the
                 window in front (its entry box's caret then blinks)
---settle SECONDS  how long the window is left alone before the idle time is counted (default 1)
+--settle SECONDS  how long the window is left alone before the idle time is counted or the
+                memory read (default 1)
 --maps          before closing, reports the Qt plugins and shared libraries the program has mapped
+--timings       reports one line: the milliseconds from starting the program to its first frame,
+                its resident memory once it has been left alone for the settle time (kB; all,
+                anonymous, file-backed), the milliseconds from the close request to the end
+                of the process, the CPU time the process used in all (ms) and its maximum
+                resident set (kB)
 --report FILE   where those reports go (default: standard output)
 
 Exit status: the program's own, 2 when no window was shown within the time limit, 3 when
@@ -24,6 +31,7 @@ the idle window used CPU time.
 
 import argparse
 import os
+import re
 import select
 import subprocess
 import sys
@@ -50,6 +58,27 @@ def cpu_ticks(pid):
         # The command name may hold blanks: the fields after it are counted from its ')'.
         fields = stat.read().rsplit(')', 1)[1].split()
     return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def resident_kb(pid):
+    """VmRSS, RssAnon and RssFile of the process, in kB."""
+    with open(f'/proc/{pid}/status') as status:
+        fields = dict(re.findall(r'^(VmRSS|RssAnon|RssFile):\s+(\d+) kB', status.read(), re.MULTILINE))
+    return int(fields['VmRSS']), int(fields['RssAnon']), int(fields['RssFile'])
+
+
+def wait_for_end(child, timeout):
+    """Waits for the child without polling, so that its end is seen the moment it comes.
+    Returns its exit code and resource use, or None when it has not ended within timeout."""
+    fd = os.pidfd_open(child.pid)
+    try:
+        if not select.select([fd], [], [], timeout)[0]:
+            return None
+    finally:
+        os.close(fd)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    return child.returncode, usage
 
 
 def mapped_libraries(pid):
@@ -99,6 +128,7 @@ def main():
     parser.add_argument('--focus', action='store_true')
     parser.add_argument('--settle', type=float, default=1.0)
     parser.add_argument('--maps', action='store_true')
+    parser.add_argument('--timings', action='store_true')
     parser.add_argument('--report')
     parser.add_argument('command', nargs=argparse.REMAINDER)
     args = parser.parse_args()
@@ -116,9 +146,10 @@ def main():
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     disp.sync()
 
+    started = time.monotonic()
     child = subprocess.Popen(command)
     try:
-        sys.exit(watch(disp, child, args))
+        sys.exit(watch(disp, child, args, started))
     finally:
         # Whatever went wrong here, the program is not left running.
         if child.poll() is None:
@@ -126,8 +157,9 @@ def main():
             child.wait()
 
 
-def watch(disp, child, args):
+def watch(disp, child, args, started):
     window = wait_for_first_frame(disp, child, time.monotonic() + SHOW_LIMIT_SECONDS)
+    first_frame = time.monotonic() - started
     if window is None:
         if child.poll() is None:
             print('closewhenshown: no window was shown', file=sys.stderr)
@@ -150,15 +182,26 @@ def watch(disp, child, args):
         after = cpu_ticks(pid)
         busy = after != before
         print(f'idle_ticks {after - before} over {args.idle:g} s{" focused" if args.focus else ""}', file=report)
+    memory = None
+    if args.timings:
+        if not args.idle:
+            time.sleep(args.settle)
+        memory = resident_kb(child.pid)
     report.flush()
 
+    closed = time.monotonic()
     close_window(disp, window)
-    try:
-        returncode = child.wait(timeout=SHOW_LIMIT_SECONDS)
-        return 3 if busy and returncode == 0 else returncode
-    except subprocess.TimeoutExpired:
+    ended = wait_for_end(child, SHOW_LIMIT_SECONDS)
+    if ended is None:
         print('closewhenshown: the program did not end when its window was closed', file=sys.stderr)
         return 2
+    returncode, usage = ended
+    if args.timings:
+        print(f'timings first_frame_ms {first_frame * 1000:.3f} rss_kb {memory[0]} anon_kb {memory[1]}'
+              f' file_kb {memory[2]} exit_ms {(time.monotonic() - closed) * 1000:.3f}'
+              f' cpu_ms {(usage.ru_utime + usage.ru_stime) * 1000:.1f} max_rss_kb {usage.ru_maxrss}', file=report)
+        report.flush()
+    return 3 if busy and returncode == 0 else returncode
 
 
 if __name__ == '__main__':

@@ -1,22 +1,27 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up benchmark on a private X server: the time to the first frame and the maximum
-# resident set of the program against a bare Qt window with the same controls, what each
-# has mapped by then, and the CPU time the program's idle window uses.
+# Start-up benchmark on a private X server: the program against a bare Qt window with the
+# same controls and menu bar, in one interleaved run. Each run of either is watched from
+# outside (closewhenshown.py --timings): the time from its start to its window's first frame,
+# its resident memory once it is idle, and the time from the close request to the end of the
+# process, so that start and stop are measured apart. Then what each has mapped by its first
+# frame, the CPU time the idle window uses, and, when valgrind is there, the instructions the
+# first-frame programs run (callgrind; the same count whatever the machine's load).
 #
 #   bench/startup.sh BUILD_DIR      (a build configured with -DTAVRIN_BENCH=ON)
 #
-# ROUNDS (default 6) rounds of RUNS (default 5) timed runs of every command, after a warm-up,
-# in an order that alternates between rounds, so that a slow spell of the machine falls on
-# all of them alike. Exit status 1 when a check fails (image-format plugins mapped at start,
-# CPU used by the idle window in the background); the timing and memory ratios, and the idle
-# window in front with the keyboard focus, are printed with their targets.
+# RUNS (default 25) runs of each after WARMUP (default 3) of each, the two alternating and
+# the one that goes first changing from pair to pair, so that a slow spell of the machine
+# falls on both alike. BENCH_CPUS ("4-7") pins both to the same processors. Exit status 1
+# when a check fails (image-format plugins mapped at start, CPU used by the idle window in
+# the background); the ratios are printed with their targets.
 set -euo pipefail
 
 build=$(realpath "${1:?usage: startup.sh BUILD_DIR}")
 here=$(dirname "$(realpath "$0")")
-rounds=${ROUNDS:-6}
-runs=${RUNS:-5}
+runs=${RUNS:-25}
+warmup=${WARMUP:-3}
+settle=${SETTLE:-0.5}
 idle_seconds=${IDLE_SECONDS:-10}
 python=/usr/bin/python3
 
@@ -63,29 +68,40 @@ fi
 export DISPLAY=$display
 "$waiter" -- "$baseline_ff" || { echo "startup.sh: no window on $DISPLAY" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 
-names=(tavrin_firstframe baseline_firstframe "tavrin (closed from outside)" "baseline (same waiter)")
-commands=("$tavrin_ff" "$baseline_ff" "$waiter -- $tavrin" "$waiter -- $baseline_ff")
-
-for round in $(seq "$rounds"); do
-    order=(0 1 2 3)
-    [ $((round % 2)) -eq 0 ] && order=(3 2 1 0)
-    args=()
-    for i in "${order[@]}"; do
-        args+=(-n "${names[$i]}" "${commands[$i]}")
-    done
-    # Its warnings about outliers are what the interleaving is for; its errors are shown.
-    if ! hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$work/round$round.json" "${args[@]}" \
-        >/dev/null 2>"$work/hyperfine.log"; then
-        cat "$work/hyperfine.log" >&2
-        exit 1
+pin=()
+[ -n "${BENCH_CPUS:-}" ] && pin=(taskset -c "$BENCH_CPUS")
+# The real program, started as main.cpp starts it, and the bare window, left open until closed.
+run_one() {
+    local name=$1 report=$2
+    shift 2
+    "${pin[@]}" "$python" "$waiter" --timings --settle "$settle" --report "$report" -- "${pin[@]}" "$@" \
+        >/dev/null 2>>"$work/waiter.log" || { echo "startup.sh: $name failed:" >&2; cat "$work/waiter.log" >&2; exit 1; }
+}
+for i in $(seq "$((warmup + runs))"); do
+    target=$work/timings-tavrin baseline=$work/timings-baseline
+    if [ "$i" -le "$warmup" ]; then
+        target=$work/warmup baseline=$work/warmup
+    fi
+    if [ $((i % 2)) -eq 1 ]; then
+        run_one tavrin "$target" "$tavrin"
+        run_one baseline "$baseline" "$baseline_ff" --stay
+    else
+        run_one baseline "$baseline" "$baseline_ff" --stay
+        run_one tavrin "$target" "$tavrin"
     fi
 done
 
-for i in $(seq "$runs"); do
-    /usr/bin/time -v -o "$work/rss-tavrin_firstframe.$i" "$tavrin_ff" 2>/dev/null
-    /usr/bin/time -v -o "$work/rss-baseline_firstframe.$i" "$baseline_ff" 2>/dev/null
-    "$waiter" -- /usr/bin/time -v -o "$work/rss-tavrin.$i" "$tavrin" 2>/dev/null
-done
+# Instructions to the first frame and out again, each program once: repeatable under any load.
+if command -v valgrind >/dev/null; then
+    for program in "$tavrin_ff" "$baseline_ff"; do
+        name=$(basename "$program")
+        valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.$name" "$program" \
+            >/dev/null 2>"$work/valgrind-$name.log" || true
+        # The process's own count is the largest: the children it forks report theirs too.
+        grep -o 'Collected : [0-9]*' "$work/valgrind-$name.log" | sort -t: -k2 -n | tail -n1 \
+            | sed "s/^/$name /" >>"$work/instructions" || true
+    done
+fi
 
 "$waiter" --maps --report "$work/maps-tavrin" -- "$tavrin" 2>/dev/null
 "$waiter" --maps --report "$work/maps-baseline" -- "$baseline_ff" --stay 2>/dev/null
@@ -95,4 +111,4 @@ done
 # front is idle once those seconds have passed.
 "$waiter" --idle "$idle_seconds" --focus --settle 6 --report "$work/idle-focused" -- "$tavrin" 2>/dev/null || [ $? -eq 3 ]
 
-"$python" "$here/startupreport.py" "$work" "$rounds" "$runs"
+"$python" "$here/startupreport.py" "$work" "$runs" "${BENCH_CPUS:-}"

@@ -1,48 +1,102 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Prints what startup.sh measured, every figure with its ratio and target.
+"""Prints what startup.sh measured, every figure with its spread, ratio and target.
 
-  startupreport.py WORK_DIR ROUNDS RUNS
+  startupreport.py WORK_DIR RUNS [CPUS]
 
+Each figure is the median of its runs, with the quartiles and the extremes; each ratio is
+the program's median over the bare window's from the same interleaved run, and beside it
+the median and quartiles of the ratios of the pairs run one right after the other.
 Exit status 1 when a check fails: an image-format plugin or picture library mapped by the
 program at its first frame, or CPU time used by its idle window.
 """
 
-import glob
-import json
 import os
 import re
 import statistics
 import sys
 
-work, rounds, runs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+work, runs = sys.argv[1], int(sys.argv[2])
+cpus = sys.argv[3] if len(sys.argv) > 3 else ''
 
 
 def verdict(ratio, limit):
     return 'holds' if ratio <= limit else 'MISSED'
 
 
-def first_frame_times():
-    """Wall times of every run, and the CPU time (user + system) of each round's runs."""
-    times, cpu = {}, {}
-    for path in sorted(glob.glob(os.path.join(work, 'round*.json'))):
-        with open(path) as f:
-            for result in json.load(f)['results']:
-                times.setdefault(result['command'], []).extend(result['times'])
-                cpu.setdefault(result['command'], []).append(result['user'] + result['system'])
-    return times, cpu
+def timings(name):
+    """Every run's figures, in the order they were run."""
+    rows = []
+    with open(os.path.join(work, f'timings-{name}')) as f:
+        for line in f:
+            if line.startswith('timings '):
+                words = line.split()[1:]
+                rows.append({key: float(value) for key, value in zip(words[::2], words[1::2])})
+    if not rows:
+        sys.exit(f'startupreport: no runs of {name}')
+    return rows
 
 
-def max_rss_kb(name):
-    values = []
-    for path in glob.glob(os.path.join(work, f'rss-{name}.*')):
-        with open(path) as f:
-            match = re.search(r'Maximum resident set size \(kbytes\): (\d+)', f.read())
-        if match:
-            values.append(int(match.group(1)))
-    if not values:
-        sys.exit(f'startupreport: no memory figure for {name}')
-    return statistics.median(values)
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0]
+    q = statistics.quantiles(values, n=4, method='inclusive')
+    return q[0], q[2]
+
+
+def spread(values):
+    low, high = quartiles(values)
+    return f'quartiles {low:8.2f} – {high:8.2f}, range {min(values):8.2f} – {max(values):8.2f}'
+
+
+tavrin, baseline = timings('tavrin'), timings('baseline')
+pairs = min(len(tavrin), len(baseline))
+print(f'Start, idle and exit: {pairs} interleaved pairs of runs after warm-up, each watched from outside;'
+      f' {"pinned to processors " + cpus if cpus else "not pinned"}')
+print(f'  tavrin: the program as main.cpp starts it; bare: a QMainWindow with the same controls and menu bar')
+
+figures = [
+    ('first frame, ms (from exec to the first drawing in the mapped window)', 'first_frame_ms', 1.0),
+    ('resident memory when idle, MiB (VmRSS)', 'rss_kb', 1.0),
+    ('  of it anonymous, MiB', 'anon_kb', None),
+    ('  of it file-backed, MiB', 'file_kb', None),
+    ('exit, ms (from the close request to the end of the process)', 'exit_ms', 1.0),
+    ('CPU time of the whole run, ms (user + system)', 'cpu_ms', None),
+    ('maximum resident set of the whole run, MiB', 'max_rss_kb', None),
+]
+for title, key, target in figures:
+    scale = 1 / 1024 if key.endswith('_kb') else 1
+    ours = [row[key] * scale for row in tavrin[:pairs]]
+    bare = [row[key] * scale for row in baseline[:pairs]]
+    ratio = statistics.median(ours) / statistics.median(bare)
+    paired = [a / b for a, b in zip(ours, bare)]
+    low, high = quartiles(paired)
+    print(title)
+    print(f'  tavrin {statistics.median(ours):8.2f}   ({spread(ours)})')
+    print(f'  bare   {statistics.median(bare):8.2f}   ({spread(bare)})')
+    line = (f'  ratio of the medians {ratio:.3f}; of the pairs: median {statistics.median(paired):.3f},'
+            f' quartiles {low:.3f} – {high:.3f}')
+    if target is not None:
+        line += f'   target <= {target:.1f}: {verdict(ratio, target)}'
+    print(line)
+
+instructions = os.path.join(work, 'instructions')
+if os.path.exists(instructions):
+    counts = {}
+    with open(instructions) as f:
+        for line in f:
+            match = re.match(r'(\S+) Collected : (\d+)', line)
+            if match:
+                counts[match.group(1)] = int(match.group(2))
+    if 'tavrin_firstframe' in counts and 'baseline_firstframe' in counts:
+        print('Instructions from exec to the first frame and out again (callgrind, one run each; load-independent)')
+        print(f'  tavrin_firstframe   {counts["tavrin_firstframe"]:>14,}')
+        print(f'  baseline_firstframe {counts["baseline_firstframe"]:>14,}')
+        print(f'  ratio {counts["tavrin_firstframe"] / counts["baseline_firstframe"]:.3f}')
+    else:
+        print('Instructions: callgrind gave no count (see valgrind-*.log)')
+else:
+    print('Instructions: not counted (valgrind is not installed)')
 
 
 def mapped(name):
@@ -55,45 +109,14 @@ def plugins(paths):
 
 
 failed = False
-times, cpu = first_frame_times()
-medians = {name: statistics.median(values) * 1000 for name, values in times.items()}
-counts = {name: len(values) for name, values in times.items()}
-# hyperfine gives the mean CPU time of a round's runs; every round has as many runs.
-cpu_means = {name: statistics.mean(values) * 1000 for name, values in cpu.items()}
-
-print(f'First frame: median wall time, ms ({rounds} interleaved rounds of {runs} runs after warm-up)')
-for name in ('tavrin_firstframe', 'baseline_firstframe', 'tavrin (closed from outside)', 'baseline (same waiter)'):
-    low = min(times[name]) * 1000
-    print(f'  {name:32} {medians[name]:7.1f}   (min {low:6.1f}, {counts[name]} runs;'
-          f' mean CPU time, user + system: {cpu_means[name]:5.1f})')
-ratio = medians['tavrin_firstframe'] / medians['baseline_firstframe']
-print(f'  ratio tavrin_firstframe / baseline_firstframe = {ratio:.3f}'
-      f'   target <= 1.0: {verdict(ratio, 1.0)}   stretch <= 0.8: {verdict(ratio, 0.8)}')
-ratio = cpu_means['tavrin_firstframe'] / cpu_means['baseline_firstframe']
-print(f'  ratio of their CPU times = {ratio:.3f}   (less swayed by a busy machine than the wall time)')
-ratio = medians['tavrin (closed from outside)'] / medians['baseline (same waiter)']
-print(f'  ratio real tavrin / baseline, both under the waiter = {ratio:.3f}'
-      f'   target <= 1.0: {verdict(ratio, 1.0)}')
-
-print(f'Maximum resident set: median of {runs} runs of /usr/bin/time -v, MiB')
-rss = {name: max_rss_kb(name) / 1024 for name in ('tavrin_firstframe', 'baseline_firstframe', 'tavrin')}
-print(f'  {"tavrin_firstframe":32} {rss["tavrin_firstframe"]:7.2f}')
-print(f'  {"baseline_firstframe":32} {rss["baseline_firstframe"]:7.2f}')
-print(f'  {"tavrin (closed from outside)":32} {rss["tavrin"]:7.2f}')
-ratio = rss['tavrin_firstframe'] / rss['baseline_firstframe']
-print(f'  ratio tavrin_firstframe / baseline_firstframe = {ratio:.3f}'
-      f'   target <= 1.0: {verdict(ratio, 1.0)}   stretch <= 0.8: {verdict(ratio, 0.8)}')
-ratio = rss['tavrin'] / rss['baseline_firstframe']
-print(f'  ratio real tavrin / baseline_firstframe = {ratio:.3f}')
-
 print('Mapped at the first frame')
 tavrin_maps, baseline_maps = mapped('tavrin'), mapped('baseline')
 print(f'  tavrin:   {len(tavrin_maps)} shared objects; Qt plugins: {", ".join(plugins(tavrin_maps))}')
-print(f'  baseline: {len(baseline_maps)} shared objects; Qt plugins: {", ".join(plugins(baseline_maps))}')
+print(f'  bare:     {len(baseline_maps)} shared objects; Qt plugins: {", ".join(plugins(baseline_maps))}')
 only_tavrin = sorted(set(tavrin_maps) - set(baseline_maps))
 only_baseline = sorted(set(baseline_maps) - set(tavrin_maps))
-print(f'  only in tavrin:   {", ".join(os.path.basename(p) for p in only_tavrin) or "nothing"}')
-print(f'  only in baseline: {", ".join(os.path.basename(p) for p in only_baseline) or "nothing"}')
+print(f'  only in tavrin: {", ".join(os.path.basename(p) for p in only_tavrin) or "nothing"}')
+print(f'  only in bare:   {", ".join(os.path.basename(p) for p in only_baseline) or "nothing"}')
 early = [p for p in tavrin_maps
          if '/imageformats/' in p or re.search(r'/lib(jpeg|gif|tiff|webp)\.so', p)]
 if early:
@@ -101,6 +124,7 @@ if early:
     print(f'  picture libraries loaded before a picture was chosen: {", ".join(early)}   FAILED')
 else:
     print('  no image-format plugin or picture library before a picture is chosen: holds')
+
 
 def idle_ticks(name):
     with open(os.path.join(work, name)) as f:

@@ -15,7 +15,7 @@ private Q_SLOTS:
     void initTestCase();
     void windowIconHasEverySize_data();
     void windowIconHasEverySize();
-    void windowIconHoldsNoLauncherSizes();
+    void windowIconListsTheWindowManagersSizes();
     void sixteenColourPicture();
 };
 
@@ -27,28 +27,35 @@ void TestAppIcon::initTestCase()
 void TestAppIcon::windowIconHasEverySize_data()
 {
     QTest::addColumn<int>("size");
-    for (const int size : {16, 22, 24, 32, 48, 64})
-        QTest::addRow("%d px", size) << size;
+    QTest::addColumn<int>("drawn");
+    // The sizes it has, and between them the next larger picture scaled down.
+    QTest::newRow("16 px") << 16 << 16;
+    QTest::newRow("32 px") << 32 << 32;
+    QTest::newRow("48 px") << 48 << 48;
+    QTest::newRow("24 px, from 32") << 24 << 24;
+    QTest::newRow("20 px, from 32") << 20 << 20;
+    // Larger than any: the largest, as it is.
+    QTest::newRow("64 px, the 48 one") << 64 << 48;
 }
 
 void TestAppIcon::windowIconHasEverySize()
 {
     QFETCH(int, size);
+    QFETCH(int, drawn);
     const QIcon icon = QApplication::windowIcon();
-    QVERIFY(icon.availableSizes().contains(QSize(size, size)));
+    QCOMPARE(icon.actualSize(QSize(size, size)), QSize(drawn, drawn));
     const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
-    QCOMPARE(image.size(), QSize(size, size));
+    QCOMPARE(image.size(), QSize(drawn, drawn));
     // The corners are transparent and the middle of the picture is not.
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
-    QCOMPARE(qAlpha(image.pixel(size / 2, size / 3)), 255);
+    QCOMPARE(qAlpha(image.pixel(drawn / 2, drawn / 3)), 255);
 }
 
-void TestAppIcon::windowIconHoldsNoLauncherSizes()
+void TestAppIcon::windowIconListsTheWindowManagersSizes()
 {
-    // Every size of the window icon is decoded and sent to the X server at start; the large
-    // ones are the icon theme's, for launchers.
-    for (const QSize &size : QApplication::windowIcon().availableSizes())
-        QVERIFY2(size.width() <= 64 && size.height() <= 64, qPrintable(QStringLiteral("%1 px").arg(size.width())));
+    // Every size the window icon lists is decoded and sent to the X server as the window is
+    // created: only those window managers draw. The large ones are the icon theme's, for launchers.
+    QCOMPARE(QApplication::windowIcon().availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
 }
 
 void TestAppIcon::sixteenColourPicture()

@@ -56,6 +56,9 @@ private Q_SLOTS:
     void initTestCase();
     void cleanup();
     void writesUnderTheApplicationAndSection();
+    void writeAllKeepsEveryEntry();
+    void everyTextReadsBackAsWritten_data();
+    void everyTextReadsBackAsWritten();
     void readOnlyFolderKeepsTheOldFile();
     void folderThatCannotBeMade();
 
@@ -96,6 +99,78 @@ void TestSettingsStore::writesUnderTheApplicationAndSection()
     QCOMPARE(settings.childKeys(), (QStringList{u"MainLeft"_s, u"MainTop"_s}));
     QCOMPARE(settings.value(u"MainLeft"_s).toString(), u"1500"_s);
     QCOMPARE(settings.value(u"MainTop"_s).toString(), u"975"_s);
+}
+
+void TestSettingsStore::writeAllKeepsEveryEntry()
+{
+    const QString folder = m_home.filePath(u"batch"_s);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+
+    QtSettingsStore store;
+    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1"_s));
+    QVERIFY(store.write(u"Tavrin"_s, u"Other"_s, u"Kept"_s, u"yes"_s));
+    const SettingsStore::Entry entries[] = {
+        {u"MainLeft"_s, u"1440"_s}, {u"MainTop"_s, u"975"_s}, {u"MainWidth"_s, u"12750"_s}, {u"MainHeight"_s, u"-15"_s}};
+    QVERIFY(store.writeAll(u"Tavrin"_s, u"Settings"_s, entries));
+
+    // Every entry is on disk when writeAll returns; what was there before stays beside them.
+    QSettings settings(folder + u"/Tavrin/Tavrin.conf"_s, QSettings::IniFormat);
+    QCOMPARE(settings.value(u"Other/Kept"_s).toString(), u"yes"_s);
+    settings.beginGroup(u"Settings"_s);
+    QCOMPARE(settings.childKeys().size(), 4);
+    for (const SettingsStore::Entry &entry : entries)
+        QCOMPARE(settings.value(entry.key).toString(), entry.value);
+    QCOMPARE(QDir(folder + u"/Tavrin"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Tavrin.conf"_s});
+}
+
+void TestSettingsStore::everyTextReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain number") << u"Settings"_s << u"MainLeft"_s << u"1440"_s;
+    QTest::newRow("negative") << u"Settings"_s << u"MainTop"_s << u"-750"_s;
+    QTest::newRow("empty value") << u"Settings"_s << u"MainTop"_s << QString();
+    QTest::newRow("decimal comma") << u"Settings"_s << u"MainWidth"_s << u"1,5"_s;
+    QTest::newRow("blanks around") << u"Settings"_s << u"MainWidth"_s << u"  12630 "_s;
+    QTest::newRow("signs of the file's form") << u"Settings"_s << u"MainHeight"_s << u"a=b;c\\d\"[x]"_s;
+    QTest::newRow("Cyrillic value") << u"Settings"_s << u"MainHeight"_s << u"сторона"_s;
+    QTest::newRow("key with a blank") << u"Settings"_s << u"Main Left"_s << u"1"_s;
+    QTest::newRow("Cyrillic key") << u"Settings"_s << u"ключ"_s << u"1"_s;
+    QTest::newRow("section with a blank") << u"My Settings"_s << u"MainLeft"_s << u"1"_s;
+    QTest::newRow("section General") << u"General"_s << u"MainLeft"_s << u"1"_s;
+}
+
+void TestSettingsStore::everyTextReadsBackAsWritten()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    const QString folder = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+    const QString file = folder + u"/Tavrin/Tavrin.conf"_s;
+    {
+        // What another writer left: a list, which the file holds in a form of its own.
+        QSettings earlier(file, QSettings::IniFormat);
+        earlier.setValue(u"Other/List"_s, QStringList{u"a"_s, u"b c"_s});
+    }
+
+    // Written over a file that only QSettings reads whole, then over one of the store's own.
+    QtSettingsStore store;
+    QVERIFY(store.write(u"Tavrin"_s, section, key, value));
+    QSettings first(file, QSettings::IniFormat);
+    QCOMPARE(first.value(u"Other/List"_s).toStringList(), (QStringList{u"a"_s, u"b c"_s}));
+    QFile::remove(file);
+    QVERIFY(store.write(u"Tavrin"_s, u"Plain"_s, u"Before"_s, u"1"_s));
+    QVERIFY(store.write(u"Tavrin"_s, section, key, value));
+
+    QSettings settings(file, QSettings::IniFormat);
+    QCOMPARE(settings.value(u"Plain/Before"_s).toString(), u"1"_s);
+    settings.beginGroup(section);
+    QCOMPARE(settings.value(key).toString(), value);
+    QCOMPARE(QDir(folder + u"/Tavrin"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Tavrin.conf"_s});
 }
 
 void TestSettingsStore::readOnlyFolderKeepsTheOldFile()

@@ -13,6 +13,10 @@ above it.
 
 Then, with a settings file already there, clicks the button "выход" with the mouse: the
 program ends with exit code 0 and the file is left exactly as it was.
+
+Last, closes the window from outside and kills the program the moment its window is gone
+from the screen: the settings file already holds all four values, with no temporary or
+lock file left beside it.
 """
 
 import configparser
@@ -44,26 +48,92 @@ def main():
         if result.returncode != 0:
             fail("the program ended with exit code %d" % result.returncode)
 
-        path = os.path.join(config, "Tavrin", "Tavrin.conf")
-        if not os.path.isfile(path):
-            fail("no settings file at " + path)
-        parser = configparser.ConfigParser(interpolation=None)
-        parser.optionxform = str
-        parser.read(path, encoding="utf-8")
-        if parser.sections() != ["Settings"]:
-            fail("settings sections %s, expected only Settings" % parser.sections())
-        values = dict(parser["Settings"])
-        if sorted(values) != ["MainHeight", "MainLeft", "MainTop", "MainWidth"]:
-            fail("settings keys %s" % sorted(values))
-        if values["MainLeft"] != "1440" or values["MainWidth"] != "12630":
-            fail("left %s and width %s, expected 1440 and 12630" % (values["MainLeft"], values["MainWidth"]))
-        top, height = int(values["MainTop"]), int(values["MainHeight"])
-        # The menu bar lies between the window's top and the client area's.
-        if not 0 < 1260 - top < 1260 or top + height != 1260 + 8760:
-            fail("top %d and height %d do not frame a client area at 1260 twips, 8760 high" % (top, height))
-        print("realwindow: closed with exit code 0, settings %s" % values)
+        check_settings(os.path.join(config, "Tavrin", "Tavrin.conf"))
+        print("realwindow: closed with exit code 0")
 
     exit_by_button(program, closer)
+    killed_after_close(program, closer)
+
+
+def check_settings(path):
+    """Fails unless the file holds the four values of a window at its design place."""
+    if not os.path.isfile(path):
+        fail("no settings file at " + path)
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(path, encoding="utf-8")
+    if parser.sections() != ["Settings"]:
+        fail("settings sections %s, expected only Settings" % parser.sections())
+    values = dict(parser["Settings"])
+    if sorted(values) != ["MainHeight", "MainLeft", "MainTop", "MainWidth"]:
+        fail("settings keys %s" % sorted(values))
+    if values["MainLeft"] != "1440" or values["MainWidth"] != "12630":
+        fail("left %s and width %s, expected 1440 and 12630" % (values["MainLeft"], values["MainWidth"]))
+    top, height = int(values["MainTop"]), int(values["MainHeight"])
+    # The menu bar lies between the window's top and the client area's.
+    if not 0 < 1260 - top < 1260 or top + height != 1260 + 8760:
+        fail("top %d and height %d do not frame a client area at 1260 twips, 8760 high" % (top, height))
+    print("realwindow: settings %s" % values)
+
+
+def killed_after_close(program, closer):
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(closer)))
+    import closefromoutside
+    from Xlib import X, display, protocol
+
+    with tempfile.TemporaryDirectory() as home:
+        config = os.path.join(home, "config")
+        server, name = closefromoutside.start_display()
+        if server is None:
+            fail("no X display could be started (is Xvfb installed?)")
+        try:
+            environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
+            environment.pop("QT_QPA_PLATFORM", None)
+            child = subprocess.Popen([program], env=environment)
+            connection = display.Display(name)
+            window = None
+            deadline = time.monotonic() + 30
+            while window is None and time.monotonic() < deadline and child.poll() is None:
+                window = closefromoutside.find_window(connection, "Zemrik")
+                if window is None:
+                    time.sleep(0.1)
+            if window is None:
+                child.kill()
+                child.wait()
+                fail("the window never showed")
+            window.change_attributes(event_mask=X.StructureNotifyMask)
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
+                                                           data=(32, [delete, X.CurrentTime, 0, 0, 0])),
+                              event_mask=X.NoEventMask)
+            connection.flush()
+            # The first sign of the window going away, and at once the end of the process:
+            # what was not written by then is lost.
+            gone = False
+            deadline = time.monotonic() + 30
+            while not gone and time.monotonic() < deadline:
+                if connection.pending_events():
+                    event = connection.next_event()
+                    gone = event.type in (X.UnmapNotify, X.DestroyNotify)
+                elif child.poll() is not None:
+                    # It ended before the news reached us: whatever it kept is on disk too.
+                    gone = True
+                else:
+                    time.sleep(0.0005)
+            child.kill()
+            child.wait()
+            if not gone:
+                fail("the window did not go away when it was closed")
+        finally:
+            server.terminate()
+            server.wait()
+        path = os.path.join(config, "Tavrin", "Tavrin.conf")
+        check_settings(path)
+        if sorted(os.listdir(os.path.dirname(path))) != ["Tavrin.conf"]:
+            fail("files beside the settings after the kill: %s" % os.listdir(os.path.dirname(path)))
+        print("realwindow: killed as its window went away, the settings were complete")
 
 
 def exit_by_button(program, closer):
