@@ -20,6 +20,7 @@ lock file left beside it.
 """
 
 import configparser
+import contextlib
 import os
 import subprocess
 import sys
@@ -76,32 +77,46 @@ def check_settings(path):
     print("realwindow: settings %s" % values)
 
 
-def killed_after_close(program, closer):
+@contextlib.contextmanager
+def program_on_display(program, closer, home, config):
+    """Starts PROGRAM on an Xvfb display of its own and yields the process, the display
+    connection and its window "Zemrik" once that is mapped; stops the display afterwards."""
+    # Its helpers, without leaving compiled files in the source tree.
     sys.dont_write_bytecode = True
     sys.path.insert(0, os.path.dirname(os.path.abspath(closer)))
     import closefromoutside
-    from Xlib import X, display, protocol
+    from Xlib import display
+
+    server, name = closefromoutside.start_display()
+    if server is None:
+        fail("no X display could be started (is Xvfb installed?)")
+    try:
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
+        environment.pop("QT_QPA_PLATFORM", None)
+        child = subprocess.Popen([program], env=environment)
+        connection = display.Display(name)
+        window = None
+        deadline = time.monotonic() + 30
+        while window is None and time.monotonic() < deadline and child.poll() is None:
+            window = closefromoutside.find_window(connection, "Zemrik")
+            if window is None:
+                time.sleep(0.1)
+        if window is None:
+            child.kill()
+            child.wait()
+            fail("the window never showed")
+        yield child, connection, window
+    finally:
+        server.terminate()
+        server.wait()
+
+
+def killed_after_close(program, closer):
+    from Xlib import X, protocol
 
     with tempfile.TemporaryDirectory() as home:
         config = os.path.join(home, "config")
-        server, name = closefromoutside.start_display()
-        if server is None:
-            fail("no X display could be started (is Xvfb installed?)")
-        try:
-            environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
-            environment.pop("QT_QPA_PLATFORM", None)
-            child = subprocess.Popen([program], env=environment)
-            connection = display.Display(name)
-            window = None
-            deadline = time.monotonic() + 30
-            while window is None and time.monotonic() < deadline and child.poll() is None:
-                window = closefromoutside.find_window(connection, "Zemrik")
-                if window is None:
-                    time.sleep(0.1)
-            if window is None:
-                child.kill()
-                child.wait()
-                fail("the window never showed")
+        with program_on_display(program, closer, home, config) as (child, connection, window):
             window.change_attributes(event_mask=X.StructureNotifyMask)
             protocols = connection.intern_atom("WM_PROTOCOLS")
             delete = connection.intern_atom("WM_DELETE_WINDOW")
@@ -126,9 +141,6 @@ def killed_after_close(program, closer):
             child.wait()
             if not gone:
                 fail("the window did not go away when it was closed")
-        finally:
-            server.terminate()
-            server.wait()
         path = os.path.join(config, "Tavrin", "Tavrin.conf")
         check_settings(path)
         if sorted(os.listdir(os.path.dirname(path))) != ["Tavrin.conf"]:
@@ -137,11 +149,7 @@ def killed_after_close(program, closer):
 
 
 def exit_by_button(program, closer):
-    # Its helpers, without leaving compiled files in the source tree.
-    sys.dont_write_bytecode = True
-    sys.path.insert(0, os.path.dirname(os.path.abspath(closer)))
-    import closefromoutside
-    from Xlib import X, display
+    from Xlib import X
     from Xlib.ext import xtest
 
     with tempfile.TemporaryDirectory() as home:
@@ -152,24 +160,7 @@ def exit_by_button(program, closer):
         with open(path, "wb") as file:
             file.write(earlier)
 
-        server, name = closefromoutside.start_display()
-        if server is None:
-            fail("no X display could be started (is Xvfb installed?)")
-        try:
-            environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
-            environment.pop("QT_QPA_PLATFORM", None)
-            child = subprocess.Popen([program], env=environment)
-            connection = display.Display(name)
-            window = None
-            deadline = time.monotonic() + 30
-            while window is None and time.monotonic() < deadline and child.poll() is None:
-                window = closefromoutside.find_window(connection, "Zemrik")
-                if window is None:
-                    time.sleep(0.1)
-            if window is None:
-                child.kill()
-                child.wait()
-                fail("the window never showed")
+        with program_on_display(program, closer, home, config) as (child, connection, window):
             # The button lies at 9960, 7920 twips in the client area, 1215 × 615 in size;
             # the client area is the window's lowest 8760 twips.
             geometry = window.get_geometry()
@@ -189,9 +180,6 @@ def exit_by_button(program, closer):
                 child.kill()
                 child.wait()
                 fail("the click on \"выход\" at %d, %d did not end the program" % (x, y))
-        finally:
-            server.terminate()
-            server.wait()
         if code != 0:
             fail("\"выход\" ended the program with exit code %d" % code)
         with open(path, "rb") as file:
