@@ -185,8 +185,9 @@ QImage withoutColour(const QImage &image, QRgb colour)
 
 } // namespace
 
-Playback::Playback(QSize size)
-    : m_image(size, QImage::Format_ARGB32_Premultiplied)
+Playback::Playback(QSize size, QSize shown)
+    : m_size(size)
+    , m_image(shown.isEmpty() ? size : size.boundedTo(shown), QImage::Format_ARGB32_Premultiplied)
 {
     if (m_image.isNull())
         return;
@@ -329,7 +330,7 @@ bool Playback::spend(double work)
 
 void Playback::noteDrawn(const QRectF &pixels)
 {
-    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_image.size()))))
+    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
         m_drawn = true;
 }
 

@@ -22,7 +22,9 @@ namespace metafile {
 class Playback
 {
 public:
-    explicit Playback(QSize size);
+    // The picture is size large; only its part from the top left corner within shown, when
+    // given, is painted and kept, since nothing else of it can show.
+    explicit Playback(QSize size, QSize shown = QSize());
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
@@ -40,7 +42,7 @@ protected:
 
     DeviceContext &dc() { return m_dc; }
     const DeviceContext &dc() const { return m_dc; }
-    QSize size() const { return m_image.size(); }
+    QSize size() const { return m_size; }
 
     void saveDc();
     void restoreDc(int relative); // -1: the last saved state; 1: the first one
@@ -117,7 +119,8 @@ private:
     void noteDrawn(const QRectF &pixels);
     void applyClip();
 
-    QImage m_image;
+    QSize m_size;
+    QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
     DeviceContext m_dc;
     std::vector<DeviceContext> m_saved;
