@@ -24,6 +24,10 @@ inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 256;
 inline constexpr double kPointWork = 4;
 inline constexpr double kDecodeWork = 2;
+// Whatever the counts above miss (Qt's own work on a shape can exceed what it paints), a
+// picture stops after this long with what it has drawn, so that no file keeps the window
+// busy for long.
+inline constexpr qint64 kTimeBudgetMilliseconds = 500;
 // Points one record may hold; more is no drawing but a file made to fill the memory.
 inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 

@@ -5,6 +5,7 @@
 #include "dib.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -32,7 +33,7 @@ public:
     bool isValid() const { return !m_image.isNull(); }
     // Something visible was painted (a record that paints nothing does not count).
     bool hasDrawn() const { return m_drawn; }
-    // Painting stopped because the picture had used up its share of work.
+    // Painting stopped because the picture had used up its share of work or of time.
     bool isExhausted() const { return m_exhausted; }
     QImage finish();
 
@@ -131,6 +132,7 @@ private:
     bool m_drawn = false;
     bool m_exhausted = false;
     double m_work = 0;
+    QElapsedTimer m_clock;
 };
 
 } // namespace metafile
