@@ -298,9 +298,12 @@ void Form1::saveGeometry()
         {"MainWidth", frame.width()},
         {"MainHeight", frame.height()},
     };
-    // A store that cannot be written loses these four values, nothing else: the window closes all the same.
-    for (const auto &[key, pixels] : entries)
-        m_settings.write(application, section, QString::fromLatin1(key), twips(pixels));
+    // A store that cannot be written loses these values, nothing else: the window closes all
+    // the same, at once, without trying the rest and without a word, since it is closing.
+    for (const auto &[key, pixels] : entries) {
+        if (!m_settings.write(application, section, QString::fromLatin1(key), twips(pixels)))
+            break;
+    }
 }
 
 void Form1::changeEvent(QEvent *event)

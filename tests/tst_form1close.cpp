@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -22,6 +24,9 @@
 #include <QWindow>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void closeClosesTheOtherWindowsFirst();
     void closeEndsTheProgram();
     void storeThatCannotBeWrittenStillCloses();
+    void settingsThatAreNoFileDoNotHoldTheClose_data();
+    void settingsThatAreNoFileDoNotHoldTheClose();
     void savedValuesAreNeverReadBack();
     void exitCommandsWriteNothing_data();
     void exitCommandsWriteNothing();
@@ -276,6 +283,40 @@ void TestForm1Close::storeThatCannotBeWrittenStillCloses()
     QCOMPARE(runUntilEnd([this] { m_form->close(); }), 0);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_recorder.writes().isEmpty());
+}
+
+void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
+{
+    QTest::addColumn<bool>("pipe"); // else a link to the null device
+    QTest::newRow("the settings file is a pipe") << true;
+    QTest::newRow("the settings file is a link to /dev/null") << false;
+}
+
+void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
+{
+    QFETCH(bool, pipe);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tavrin"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file = QFile::encodeName(folder + u"/Tavrin.conf"_s);
+    ::unlink(file.constData());
+    QVERIFY(pipe ? ::mkfifo(file.constData(), 0600) == 0 : ::symlink("/dev/null", file.constData()) == 0);
+    // The next case's QSettings would wait on the pipe.
+    const auto removal = qScopeGuard([&file] { ::unlink(file.constData()); });
+
+    QtSettingsStore store;
+    makeWindow(store);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runUntilEnd([this] { m_form->close(); }), 0);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%s: closed in %lld ms", QTest::currentDataTag(), elapsed);
+    QVERIFY(!m_form->isVisible());
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    struct stat status {};
+    QCOMPARE(::lstat(file.constData(), &status), 0);
+    QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+    QCOMPARE(::stat("/dev/null", &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
 }
 
 void TestForm1Close::savedValuesAreNeverReadBack()
