@@ -32,6 +32,13 @@ qint64 BoundedFileReader::readData(char *data, qint64 maxSize)
         if (m_at < rangeEnd) {
             const qint64 offset = m_at - rangeStart;
             const qint64 wanted = std::min(maxSize - done, range.length - offset);
+            if (!range.bytes.isNull()) {
+                std::copy_n(range.bytes.constData() + offset, wanted, data + done);
+                done += wanted;
+                m_at += wanted;
+                rangeStart = rangeEnd;
+                continue;
+            }
             // Seeking drops the file's buffer, so only where the next bytes are elsewhere.
             if (m_file.pos() != range.start + offset && !m_file.seek(range.start + offset))
                 return done > 0 ? done : -1;

@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QIODevice>
 #include <QList>
 
 // A read-only view of an open file that a picture decoder reads instead of the file: it
 // shows only the byte ranges it is given, one after the other, so a decoder never reads
-// past the bound they make up, however large the file says it is or is. The file is read
-// as the decoder asks, never mapped.
+// past the bound they make up, however large the file says it is or is. A range may also
+// be a few bytes of its own, put in place of the file's. The file is read as the decoder
+// asks, never mapped.
 class BoundedFileReader final : public QIODevice
 {
 public:
     struct Range {
         qint64 start;
         qint64 length;
+        QByteArray bytes = {}; // when not null, shown instead of the file's bytes
+
+        static Range of(const QByteArray &bytes) { return {0, bytes.size(), bytes}; }
     };
 
     // The file must stay open for as long as this reads from it.

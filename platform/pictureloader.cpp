@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,19 +50,28 @@ QImage visiblePart(const QImage &image, QSize visibleSize)
     return image.copy(image.rect().intersected(QRect(QPoint(0, 0), visibleSize)));
 }
 
-// The size a bitmap's header gives, its height as a count of rows whichever way they run:
-// Qt gives a top-down bitmap a negative height, which would pass for an unknown size.
-QSize bitmapSize(QIODevice &file, QSize told)
+// Qt gives a bitmap whose rows run from the top a negative height, which passes for an
+// unknown size, and decodes it into a picture of its own, leaving the rows a short file never
+// reaches as the memory held them. Such a bitmap is shown to the decoder as one whose rows
+// run from the bottom, its height made positive, and the picture is turned over afterwards.
+constexpr qsizetype BitmapHeightAt = 22;
+
+bool runsFromTheTop(const QByteArray &head)
 {
-    const QByteArray header = file.peek(26);
-    if (header.size() < 26 || !header.startsWith("BM"))
-        return told;
-    const quint32 infoSize = qFromLittleEndian<quint32>(header.constData() + 14);
-    if (infoSize == 12) // the oldest header holds 16-bit sizes, never top-down
-        return told;
-    const qint64 width = qFromLittleEndian<qint32>(header.constData() + 18);
-    const qint64 height = qFromLittleEndian<qint32>(header.constData() + 22);
-    return QSize(int(std::clamp<qint64>(width, 0, INT_MAX)), int(std::clamp<qint64>(std::abs(height), 0, INT_MAX)));
+    if (head.size() < BitmapHeightAt + 4 || !head.startsWith("BM"))
+        return false;
+    const quint32 infoSize = qFromLittleEndian<quint32>(head.constData() + 14);
+    const qint32 height = qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt);
+    // The oldest header holds 16-bit sizes and always runs from the bottom.
+    return infoSize >= 40 && height < 0 && height != INT_MIN;
+}
+
+QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint64 readable)
+{
+    QByteArray height(4, '\0');
+    qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt), height.data());
+    return {{0, BitmapHeightAt}, BoundedFileReader::Range::of(height),
+            {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
 // Our own player draws a metafile from its bytes in memory, only the part that can show.
@@ -82,8 +92,12 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
     const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
-    const bool png = file.peek(8) == QByteArrayView("\x89PNG\r\n\x1a\n");
-    BoundedFileReader view(file, png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}});
+    const QByteArray head = file.peek(BitmapHeightAt + 4);
+    const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
+    const bool turned = runsFromTheTop(head);
+    BoundedFileReader view(file, png       ? pngChunksToRead(file, readable)
+                                 : turned ? bitmapFromTheBottom(head, readable)
+                                          : QList<BoundedFileReader::Range>{{0, readable}});
     const qint64 decoderBytes = jpegScanMemory(view);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
@@ -94,7 +108,7 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     if (!isShownFormat(format))
         return failure(QStringLiteral("это не рисунок BMP, JPEG, PNG или GIF"));
 
-    const QSize size = format == "bmp" ? bitmapSize(view, reader.size()) : reader.size();
+    const QSize size = reader.size();
     QSize decoded;
     if (size.isValid()) {
         const QRect whole(QPoint(0, 0), size);
@@ -105,7 +119,7 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         const qint64 pixelBytes = std::max(4, depth / 8);
         if (qint64(decoded.width()) * decoded.height() * pixelBytes + decoderBytes > limit)
             return failure(tooLarge(size));
-        if (shown != whole)
+        if (shown != whole && !turned)
             reader.setClipRect(shown);
     } else if (decoderBytes > limit) {
         return failure(QStringLiteral("рисунок слишком велик, его не прочитать"));
@@ -121,6 +135,10 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     }
     if (!reader.read(&image) || image.isNull())
         return failure(QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать"));
+    if (turned) {
+        image.mirror(false, true);
+        image = visiblePart(image, visibleSize);
+    }
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return {image, QString()};

@@ -44,6 +44,7 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
     QList<BoundedFileReader::Range> ranges;
     keep(ranges, 0, std::min(end, SignatureSize));
     qint64 at = SignatureSize;
+    bool ended = false;
     for (int chunk = 0; chunk < MaxChunks && at < end; ++chunk) {
         char header[8];
         if (!file.seek(at) || file.read(header, 8) != 8) {
@@ -66,10 +67,14 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
         if (tooLong)
             break; // cut before it
         keep(ranges, at, chunkEnd - at);
-        if (std::equal(type, type + 4, "IEND"))
+        if (std::equal(type, type + 4, "IEND")) {
+            ended = true;
             break;
+        }
         at = chunkEnd;
     }
+    if (!ended)
+        ranges.append(BoundedFileReader::Range::of(QByteArray("\0\0\0\0IEND\xAE\x42\x60\x82", 12)));
     file.seek(0);
     return ranges;
 }
