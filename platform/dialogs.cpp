@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include "localfilename.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -29,7 +31,9 @@ QString QtDialogs::prompt(QWidget *parent, const QString &text)
 
 QString QtDialogs::openFile(QWidget *parent, const QString &startPath, const QStringList &filters)
 {
-    return QFileDialog::getOpenFileName(parent, QString(), startPath, filters.join(QStringLiteral(";;")));
+    // The dialog decodes names as UTF-8 and loses the bytes of any other: the file is found by them again.
+    return LocalFileName::fromDialog(
+        QFileDialog::getOpenFileName(parent, QString(), startPath, filters.join(QStringLiteral(";;"))));
 }
 
 void QtDialogs::warning(QWidget *parent, const QString &text)
