@@ -9,6 +9,11 @@ namespace metafile {
 inline constexpr qint64 kMaxSide = 16384;
 inline constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
 
+// A bitmap in a picture is decoded whole, and may be copied once more for its raster
+// operation: at most this many pixels, 64 MB a copy, so that a small file of run-length
+// bits cannot make the player hold a quarter of a gigabyte. Larger bitmaps are left out.
+inline constexpr qint64 kMaxBitmapPixels = 16 * 1024 * 1024;
+
 // Device coordinates are kept within this range, far outside any picture, so that no
 // later conversion to an integer can overflow.
 inline constexpr double kMaxCoordinate = 1 << 20;
