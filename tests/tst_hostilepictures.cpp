@@ -208,6 +208,25 @@ QByteArray emfDottedPolylinesFarOutside(int count)
     return w.bytes();
 }
 
+// A rectangle, then a one-bit bitmap of 16384 × 2048 pixels (4 MB of bits, 128 MB decoded)
+// put down with a raster operation that takes a copy of it.
+QByteArray emfWithAHugeOneBitBitmap()
+{
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<qint32>(16384, dib.data() + 4);
+    qToLittleEndian<qint32>(2048, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(1, dib.data() + 14);
+    dib += QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8);
+    const int headerSize = int(dib.size());
+    dib += QByteArray(16384 / 8 * 2048, '\x55');
+    EmfWriter w;
+    w.rectangle(10, 10, 50, 50);
+    w.stretchDiBits(QRect(0, 0, 96, 96), QSize(16384, 2048), dib, headerSize, 0x008800C6);
+    return w.bytes();
+}
+
 QByteArray patchedGif(int width, int height)
 {
     QByteArray bytes = gif(quadrants(8, 8));
@@ -274,6 +293,8 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF, 100 pies far past a 64 × 1024 frame") << content(emfShapesFarOutside(100, 47)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, a dotted polyline far outside") << content(emfDottedPolylinesFarOutside(1)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, 40 dotted polylines far outside") << content(emfDottedPolylinesFarOutside(40)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF with a one-bit bitmap of 16384 × 2048 put down with AND")
+        << content(emfWithAHugeOneBitBitmap()) << QString() << QRect() << QRgb(0);
     QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")
         << content(jpegHeaders(0xFFC0, 65500, 65500, 3, 1)) << tooLarge << QRect() << QRgb(0);
     QTest::newRow("JPEG 20000 × 20000, first scan 1 of 3 components")
