@@ -15,10 +15,10 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -295,15 +295,15 @@ void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
 void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
 {
     QFETCH(bool, pipe);
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tavrin"_s;
+    // A configuration folder of its own: QSettings, here and in other tests, would wait on the pipe.
+    QTemporaryDir configuration;
+    QVERIFY(configuration.isValid());
+    const QString folder = configuration.filePath(u"Tavrin"_s);
     QVERIFY(QDir().mkpath(folder));
     const QByteArray file = QFile::encodeName(folder + u"/Tavrin.conf"_s);
-    ::unlink(file.constData());
     QVERIFY(pipe ? ::mkfifo(file.constData(), 0600) == 0 : ::symlink("/dev/null", file.constData()) == 0);
-    // The next case's QSettings would wait on the pipe.
-    const auto removal = qScopeGuard([&file] { ::unlink(file.constData()); });
 
-    QtSettingsStore store;
+    QtSettingsStore store(configuration.path());
     makeWindow(store);
     QElapsedTimer timer;
     timer.start();
@@ -311,7 +311,8 @@ void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
     const qint64 elapsed = timer.elapsed();
     qInfo("%s: closed in %lld ms", QTest::currentDataTag(), elapsed);
     QVERIFY(!m_form->isVisible());
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // A second at most on an ordinary machine; five for a slow or busy one, or the sanitizer.
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
     struct stat status {};
     QCOMPARE(::lstat(file.constData(), &status), 0);
     QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));

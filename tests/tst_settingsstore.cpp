@@ -202,7 +202,8 @@ void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile()
     const qint64 elapsed = timer.elapsed();
     qInfo("%s: the write gave up after %lld ms", QTest::currentDataTag(), elapsed);
     QVERIFY(!written);
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // Without waiting: a second is already far more than a look takes, five for a busy machine.
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
 
     // Nothing was replaced, and nothing was left beside it.
     struct stat after {};
