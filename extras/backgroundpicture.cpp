@@ -3,6 +3,7 @@
 
 #include "canvas.h"
 #include "dialogs.h"
+#include "localfilename.h"
 #include "pictureformats.h"
 #include "pictureloader.h"
 #include "windowcaption.h"
@@ -43,7 +44,7 @@ void BackgroundPicture::showPicture()
     const LoadedPicture loaded = PictureLoader::load(m_fileName, visible);
     if (!loaded.ok()) {
         m_dialogs.warning(m_window, QStringLiteral("Рисунок из файла «%1» не показан: %2.")
-                                        .arg(QDir::toNativeSeparators(m_fileName), loaded.error));
+                                        .arg(QDir::toNativeSeparators(LocalFileName::shown(m_fileName)), loaded.error));
         return;
     }
     m_canvas->setPicture(loaded.image);

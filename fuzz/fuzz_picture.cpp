@@ -4,7 +4,9 @@
 // time of one input (all six loads) to a second, and every allocation and the memory in use.
 #include "pictureloader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -44,7 +46,10 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     // status lines; a fatal message still ends the run.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     static QGuiApplication application(*argc, *argv);
-    static QTemporaryDir temporary;
+    // The files go into memory where the system has a folder there: writing six files for
+    // every input to a disk that other work keeps busy can take longer than the time bound.
+    static const QString where = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static QTemporaryDir temporary(where + QStringLiteral("/fuzz_picture-XXXXXX"));
     if (!temporary.isValid())
         fail("fuzz_picture", "no temporary folder");
     folder = &temporary;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs.h"
 
+#include "localfilename.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileDialog>
@@ -114,7 +116,8 @@ QString QtDialogs::openFile(QWidget *parent, const QString &startPath, const QSt
     fitFileListColumns(dialog, filters);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    // The dialog decodes names as UTF-8 and loses the bytes of any other: the file is found by them again.
+    return LocalFileName::fromDialog(dialog.selectedFiles().value(0));
 }
 
 void QtDialogs::warning(QWidget *parent, const QString &text)

@@ -1,23 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureloader.h"
 
+#include "boundedfilereader.h"
+#include "jpegscanmemory.h"
+#include "localfilename.h"
 #include "metafile.h"
 #include "pictureformats.h"
+#include "pngchunks.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
-#include <QList>
+#include <QtEndian>
 
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
+#include <climits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr qint64 Megabyte = 1024 * 1024;
 
 LoadedPicture failure(const QString &reason)
 {
     return {QImage(), reason};
+}
+
+QString tooLarge(QSize size)
+{
+    return QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать").arg(size.width()).arg(size.height());
 }
 
 // The picture cut to what can show, or left whole when no size is given.
@@ -29,132 +44,58 @@ QImage visiblePart(const QImage &image, QSize visibleSize)
     return image.copy(image.rect().intersected(QRect(QPoint(0, 0), visibleSize)));
 }
 
-// How much memory the JPEG decoder itself takes for the coefficients of the whole picture,
-// which it keeps when the file comes in more than one scan (progressive JPEG does, and a
-// sequential file may): two bytes per coefficient, 64 per block, every block of every
-// component, whatever part of the picture is shown. 0 when the file comes in one scan.
-// Markers are found as the decoder finds them: whatever lies between them is skipped.
-qint64 jpegCoefficientBytes(QByteArrayView file)
+// Qt gives a bitmap whose rows run from the top a negative height, which passes for an
+// unknown size, and decodes it into a picture of its own, leaving the rows a short file never
+// reaches as the memory held them. Such a bitmap is shown to the decoder as one whose rows
+// run from the bottom, its height made positive, and the picture is turned over afterwards.
+constexpr qsizetype BitmapHeightAt = 22;
+
+bool runsFromTheTop(const QByteArray &head)
 {
-    if (file.size() < 2 || quint8(file[0]) != 0xFF || quint8(file[1]) != 0xD8)
-        return 0;
-    qsizetype at = 2;
-    const auto byte = [&]() -> int { return at < file.size() ? quint8(file[at++]) : -1; };
-    const auto word = [&]() -> int {
-        const int high = byte();
-        const int low = byte();
-        return high < 0 || low < 0 ? -1 : (high << 8) | low;
-    };
-
-    struct Component {
-        int horizontal;
-        int vertical;
-    };
-    QList<Component> components;
-    qint64 width = 0, height = 0;
-    bool progressive = false;
-    int scans = 0;
-    while (at < file.size()) {
-        const char *const fill = static_cast<const char *>(std::memchr(file.data() + at, 0xFF, size_t(file.size() - at)));
-        if (!fill)
-            break;
-        at = fill - file.data();
-        int marker = byte();
-        while (marker == 0xFF)
-            marker = byte();
-        if (marker < 0 || marker == 0xD9)
-            break;
-        // Stuffed bytes in coded data, restarts and the start marker carry no length.
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
-            continue;
-        const int length = word();
-        if (length < 0)
-            break;
-        const qsizetype next = at + std::max(0, length - 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && components.isEmpty()) {
-            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-            byte(); // sample precision
-            height = word();
-            width = word();
-            const int count = byte();
-            for (int i = 0; i < count && at < file.size(); ++i) {
-                byte(); // component id
-                const int sampling = byte();
-                byte(); // quantisation table
-                components.append({std::max(1, sampling >> 4), std::max(1, sampling & 0x0F)});
-            }
-            // A progressive file is buffered whole in any case.
-            if (progressive)
-                break;
-        }
-        at = next;
-        // A second scan is enough to know that the decoder buffers the whole picture.
-        if (marker == 0xDA && ++scans > 1)
-            break;
-    }
-    if (components.isEmpty() || width <= 0 || height <= 0 || (!progressive && scans < 2))
-        return 0;
-
-    int horizontalMax = 1, verticalMax = 1;
-    for (const Component &component : components) {
-        horizontalMax = std::max(horizontalMax, component.horizontal);
-        verticalMax = std::max(verticalMax, component.vertical);
-    }
-    const auto blocks = [](qint64 pixels, int sampling, int samplingMax) {
-        return (pixels * sampling + 8 * samplingMax - 1) / (8 * samplingMax);
-    };
-    qint64 bytes = 0;
-    for (const Component &component : components)
-        bytes += blocks(width, component.horizontal, horizontalMax) * blocks(height, component.vertical, verticalMax) * 64 * 2;
-    return bytes;
+    if (head.size() < BitmapHeightAt + 4 || !head.startsWith("BM"))
+        return false;
+    const quint32 infoSize = qFromLittleEndian<quint32>(head.constData() + 14);
+    const qint32 height = qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt);
+    // The oldest header holds 16-bit sizes and always runs from the bottom.
+    return infoSize >= 40 && height < 0 && height != INT_MIN;
 }
 
-// Our own player draws a metafile whole, at the size its header gives, from its bytes in memory.
+QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint64 readable)
+{
+    QByteArray height(4, '\0');
+    qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt), height.data());
+    return {{0, BitmapHeightAt}, BoundedFileReader::Range::of(height),
+            {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
+}
+
+// Our own player draws a metafile from its bytes in memory, only the part that can show.
 LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
 {
-    if (file.size() > qint64(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024)
-        return failure(QStringLiteral("файл метафайла слишком велик (%1 МБ)").arg(file.size() / (1024 * 1024)));
-    const QByteArray bytes = file.readAll();
+    if (file.size() > PictureLoader::MetafileLimitMegabytes * Megabyte)
+        return failure(QStringLiteral("файл метафайла слишком велик (%1 МБ)").arg(file.size() / Megabyte));
+    const QByteArray bytes = file.read(file.size());
     if (bytes.size() != file.size())
         return failure(QStringLiteral("файл не удаётся прочитать до конца"));
-    const metafile::Picture picture = metafile::render(bytes);
+    const metafile::Picture picture = metafile::render(bytes, visibleSize);
     if (picture.image.isNull())
         return failure(picture.error.isEmpty() ? QStringLiteral("метафайл повреждён") : picture.error);
     return {visiblePart(picture.image, visibleSize), QString()};
 }
 
-} // namespace
-
-LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
+LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        return failure(QStringLiteral("такого файла нет"));
-    if (info.isDir())
-        return failure(QStringLiteral("это папка, а не файл"));
-    // A device or a pipe could be read for ever.
-    if (!info.isFile())
-        return failure(QStringLiteral("это не обычный файл"));
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(QStringLiteral("файл не удаётся открыть для чтения"));
-    if (file.size() == 0)
-        return failure(QStringLiteral("файл пуст"));
+    const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
+    const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
+    const QByteArray head = file.peek(BitmapHeightAt + 4);
+    const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
+    const bool turned = runsFromTheTop(head);
+    BoundedFileReader view(file, png       ? pngChunksToRead(file, readable)
+                                 : turned ? bitmapFromTheBottom(head, readable)
+                                          : QList<BoundedFileReader::Range>{{0, readable}});
+    const qint64 decoderBytes = jpegScanMemory(view);
 
-    if (metafile::detect(file.peek(64)) != metafile::Format::None)
-        return loadMetafile(file, visibleSize);
-
-    qint64 decoderBytes = 0;
-    if (const uchar *mapped = file.map(0, file.size())) {
-        decoderBytes = jpegCoefficientBytes(QByteArrayView(mapped, file.size()));
-        file.unmap(const_cast<uchar *>(mapped));
-    } else {
-        decoderBytes = jpegCoefficientBytes(file.peek(1024 * 1024));
-    }
-
-    QImageReader::setAllocationLimit(AllocationLimitMegabytes);
-    QImageReader reader(&file);
+    QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
+    QImageReader reader(&view);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     // Qt may read more formats, but nobody picked those for a background.
@@ -168,14 +109,14 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
         const QRect shown = visibleSize.isEmpty() ? whole : whole.intersected(QRect(QPoint(0, 0), visibleSize));
         // Readers that cannot clip decode the whole picture and cut it afterwards.
         decoded = reader.supportsOption(QImageIOHandler::ClipRect) ? shown.size() : size;
-        const qint64 limit = qint64(AllocationLimitMegabytes) * 1024 * 1024;
-        if (qint64(decoded.width()) * decoded.height() * 4 > limit || decoderBytes > limit) {
-            return failure(QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать")
-                               .arg(size.width())
-                               .arg(size.height()));
-        }
-        if (shown != whole)
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        const qint64 pixelBytes = std::max(4, depth / 8);
+        if (qint64(decoded.width()) * decoded.height() * pixelBytes + decoderBytes > limit)
+            return failure(tooLarge(size));
+        if (shown != whole && !turned)
             reader.setClipRect(shown);
+    } else if (decoderBytes > limit) {
+        return failure(QStringLiteral("рисунок слишком велик, его не прочитать"));
     }
 
     // A reader decodes into the picture it is given when that has its size and format, and a
@@ -188,7 +129,46 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
     }
     if (!reader.read(&image) || image.isNull())
         return failure(QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать"));
+    if (turned) {
+        image.mirror(false, true);
+        image = visiblePart(image, visibleSize);
+    }
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return {image, QString()};
+}
+
+} // namespace
+
+LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
+{
+    // By the name's own bytes, and without waiting: a pipe or a device could be read for ever,
+    // and opening one may already wait or do something.
+    const QByteArray path = LocalFileName::toBytes(fileName);
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return failure(errno == EACCES ? QStringLiteral("файл не удаётся открыть для чтения") : QStringLiteral("такого файла нет"));
+    if (S_ISDIR(status.st_mode))
+        return failure(QStringLiteral("это папка, а не файл"));
+    if (!S_ISREG(status.st_mode))
+        return failure(QStringLiteral("это не обычный файл"));
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failure(QStringLiteral("файл не удаётся открыть для чтения"));
+    // It may have been swapped for something else between the look and the opening.
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return failure(QStringLiteral("это не обычный файл"));
+    }
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return failure(QStringLiteral("файл не удаётся открыть для чтения"));
+    }
+    if (file.size() == 0)
+        return failure(QStringLiteral("файл пуст"));
+
+    if (metafile::detect(file.peek(64)) != metafile::Format::None)
+        return loadMetafile(file, visibleSize);
+    return loadImage(file, visibleSize);
 }

@@ -1,136 +1,204 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingsstore.h"
 
-#include <QDateTime>
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QList>
-#include <QSettings>
-#include <QTemporaryFile>
+#include <QStandardPaths>
 
 #include <algorithm>
-#include <cstdio>
-#include <optional>
-#include <utility>
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-using Keys = QList<std::pair<QString, QString>>;
-using Sections = QList<std::pair<QString, Keys>>;
+// A settings file larger than this was not written by the program: it is left alone.
+constexpr qint64 MaxFileSize = 1024 * 1024;
 
-// A file of ours holds a few lines; one much larger is no plain file of ours.
-constexpr qint64 PlainFileLimit = 64 * 1024;
-
-// Written by QSettings as it stands, with no quoting or escaping.
-bool isPlain(QStringView text)
+class Descriptor
 {
-    for (const QChar c : text) {
-        const bool letterOrDigit = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (!letterOrDigit && c != u'_' && c != u'-' && c != u'+' && c != u'.')
-            return false;
+public:
+    explicit Descriptor(int fd) : m_fd(fd) { }
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Where the settings really are: the path itself, or the regular file a link leads to.
+// Empty when that is something else, or cannot be told without opening it.
+QByteArray realFile(const QByteArray &path, bool &exists)
+{
+    exists = false;
+    struct stat status {};
+    if (::lstat(path.constData(), &status) != 0)
+        return errno == ENOENT ? path : QByteArray();
+    QByteArray target = path;
+    if (S_ISLNK(status.st_mode)) {
+        const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(path.constData(), nullptr), std::free);
+        if (!resolved || ::lstat(resolved.get(), &status) != 0)
+            return QByteArray(); // a link to nothing: there is no regular file to keep
+        target = resolved.get();
+    }
+    if (!S_ISREG(status.st_mode))
+        return QByteArray();
+    exists = true;
+    return target;
+}
+
+// The file's bytes, read without ever waiting on it; false when it cannot be read or is
+// not a regular file by the time it is opened.
+bool readFile(const QByteArray &path, QByteArray &bytes, mode_t &mode)
+{
+    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxFileSize)
+        return false;
+    mode = status.st_mode & 07777;
+    bytes.resize(qsizetype(status.st_size));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    bytes.truncate(done);
     return true;
 }
 
-// QSettings reads the section "General" as the keys outside any section.
-bool isPlainSection(QStringView name)
+// The value as QSettings writes a text: quoted when it holds what the INI form gives a meaning to.
+QByteArray valueText(const QString &value)
 {
-    return !name.isEmpty() && isPlain(name) && name.compare(u"General", Qt::CaseInsensitive) != 0;
+    const QByteArray utf8 = value.toUtf8();
+    const bool plain = !utf8.isEmpty() && !utf8.startsWith(' ') && !utf8.endsWith(' ')
+        && std::none_of(utf8.begin(), utf8.end(), [](char c) {
+               return c == ',' || c == ';' || c == '"' || c == '=' || c == '\\' || c == '#' || quint8(c) < 0x20
+;
+           });
+    if (plain)
+        return utf8;
+    QByteArray quoted = "\"";
+    for (const char c : utf8) {
+        switch (c) {
+        case '"': quoted += "\\\""; break;
+        case '\\': quoted += "\\\\"; break;
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\t': quoted += "\\t"; break;
+        default: quoted += c; break;
+        }
+    }
+    return quoted + '"';
 }
 
-// The file's sections, or nothing when it holds anything but plain sections of plain
-// "key=value" lines (or cannot be read).
-std::optional<Sections> readPlainFile(const QString &path)
+// The file's lines with the key's line set, every other line as it was.
+QByteArray withEntry(const QByteArray &content, const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
-    QFile file(path);
-    if (!file.exists())
-        return Sections{};
-    if (!file.open(QIODevice::ReadOnly) || file.size() > PlainFileLimit)
-        return std::nullopt;
-    Sections sections;
-    const QByteArray contents = file.read(PlainFileLimit + 1);
-    for (const QByteArray &bytes : contents.split('\n')) {
-        const QString line = QString::fromLatin1(bytes);
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const QString name = line.mid(1, line.size() - 2);
-            if (!isPlainSection(name))
-                return std::nullopt;
-            sections.append({name, {}});
+    QByteArrayList lines = content.split('\n');
+    const bool endsWithNewline = content.isEmpty() || content.endsWith('\n');
+    if (content.endsWith('\n') || content.isEmpty())
+        lines.removeLast();
+    const QByteArray header = '[' + section + ']';
+    const QByteArray entry = key + '=' + value;
+    qsizetype sectionAt = -1, lastInSection = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.startsWith('[')) {
+            if (sectionAt >= 0)
+                break;
+            if (line == header)
+                sectionAt = lastInSection = i;
             continue;
         }
-        const qsizetype equals = line.indexOf(u'=');
-        if (sections.isEmpty() || equals <= 0)
-            return std::nullopt;
-        const QString key = line.left(equals);
-        const QString value = line.mid(equals + 1);
-        if (!isPlain(key) || !isPlain(value))
-            return std::nullopt;
-        sections.last().second.append({key, value});
+        if (sectionAt < 0)
+            continue;
+        if (!line.isEmpty())
+            lastInSection = i;
+        const qsizetype equals = line.indexOf('=');
+        if (equals > 0 && line.first(equals).trimmed() == key) {
+            lines[i] = entry + (lines[i].endsWith('\r') ? "\r" : "");
+            return lines.join('\n') + (endsWithNewline ? "\n" : "");
+        }
     }
-    return sections;
+    if (sectionAt >= 0) {
+        lines.insert(lastInSection + 1, entry);
+    } else {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QByteArray());
+        lines.append(header);
+        lines.append(entry);
+    }
+    return lines.join('\n') + '\n';
 }
 
-void setEntry(Sections &sections, const QString &section, const QString &key, const QString &value)
+// Writes the bytes into a new file beside the target and puts it in the target's place.
+bool replaceFile(const QByteArray &target, const QByteArray &bytes, mode_t mode)
 {
-    auto place = std::find_if(sections.begin(), sections.end(), [&](const auto &s) { return s.first == section; });
-    if (place == sections.end()) {
-        sections.append({section, {}});
-        place = sections.end() - 1;
+    const qsizetype slash = target.lastIndexOf('/');
+    QByteArray temporary = target.first(slash + 1) + '.' + target.sliced(slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    Descriptor file(fd);
+    bool fine = ::fchmod(fd, mode) == 0;
+    for (qsizetype done = 0; fine && done < bytes.size();) {
+        const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        fine = wrote > 0;
+        done += fine ? wrote : 0;
     }
-    Keys &keys = place->second;
-    const auto entry = std::find_if(keys.begin(), keys.end(), [&](const auto &k) { return k.first == key; });
-    if (entry == keys.end())
-        keys.append({key, value});
-    else
-        entry->second = value;
+    fine = fine && ::fsync(fd) == 0;
+    fine = file.close() && fine;
+    fine = fine && ::rename(temporary.constData(), target.constData()) == 0;
+    if (!fine)
+        ::unlink(temporary.constData());
+    return fine;
 }
 
-bool replaceFile(const QString &path, const Sections &sections)
+mode_t newFileMode()
 {
-    if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
-    QByteArray text;
-    for (const auto &[section, keys] : sections) {
-        if (!text.isEmpty())
-            text += '\n';
-        text += '[' + section.toLatin1() + "]\n";
-        for (const auto &[key, value] : keys)
-            text += key.toLatin1() + '=' + value.toLatin1() + '\n';
-    }
-    const QFileInfo before(path);
-    const QDateTime changedBefore = before.exists() ? before.lastModified().toUTC() : QDateTime();
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    if (!file.open() || file.write(text) != text.size() || !file.flush())
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    // rename() puts the new file in the old one's place in one step, whatever is there.
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    // QSettings takes a file of the same size and time as the one it last read for that one
-    // and keeps what it read: a rewrite within the same millisecond gets the next one.
-    const QFileInfo after(path);
-    if (changedBefore.isValid() && after.size() == before.size()
-        && after.lastModified().toUTC() <= changedBefore) {
-        QFile replaced(path);
-        if (replaced.open(QIODevice::ReadOnly))
-            replaced.setFileTime(changedBefore.addMSecs(1), QFileDevice::FileModificationTime);
-    }
-    return true;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
 }
 
 } // namespace
 
+QtSettingsStore::QtSettingsStore(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
 bool SettingsStore::writeAll(const QString &application, const QString &section, std::span<const Entry> entries)
 {
-    bool written = true;
-    for (const Entry &entry : entries)
-        written = write(application, section, entry.key, entry.value) && written;
-    return written;
+    return std::all_of(entries.begin(), entries.end(), [&](const Entry &entry) {
+        return write(application, section, entry.key, entry.value);
+    });
 }
 
 bool QtSettingsStore::write(const QString &application, const QString &section, const QString &key,
@@ -142,22 +210,22 @@ bool QtSettingsStore::write(const QString &application, const QString &section, 
 
 bool QtSettingsStore::writeAll(const QString &application, const QString &section, std::span<const Entry> entries)
 {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, application, application);
-    bool plain = isPlainSection(section);
+    const QString base = m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                            : m_folder;
+    const QString folder = base + QLatin1Char('/') + application;
+    if (base.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    bool exists = false;
+    const QByteArray target = realFile(QFile::encodeName(folder + QLatin1Char('/') + application + QStringLiteral(".conf")), exists);
+    if (target.isEmpty())
+        return false;
+    QByteArray content;
+    mode_t mode = newFileMode();
+    if (exists && !readFile(target, content, mode))
+        return false;
+    // A section named General holds QSettings' keys without a group, so its own is "%General".
+    const QByteArray sectionName = section.compare(u"General", Qt::CaseInsensitive) == 0 ? "%General" : section.toUtf8();
     for (const Entry &entry : entries)
-        plain = plain && !entry.key.isEmpty() && isPlain(entry.key) && isPlain(entry.value);
-    if (plain) {
-        if (std::optional<Sections> sections = readPlainFile(settings.fileName())) {
-            for (const Entry &entry : entries)
-                setEntry(*sections, section, entry.key, entry.value);
-            return replaceFile(settings.fileName(), *sections);
-        }
-    }
-    settings.beginGroup(section);
-    for (const Entry &entry : entries)
-        settings.setValue(entry.key, entry.value);
-    settings.endGroup();
-    // On disk before this returns: the program may end right after.
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+        content = withEntry(content, sectionName, entry.key.toUtf8(), valueText(entry.value));
+    return replaceFile(target, content, mode);
 }

@@ -11,17 +11,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void closeClosesTheOtherWindowsFirst();
     void closeEndsTheProgram();
     void storeThatCannotBeWrittenStillCloses();
+    void settingsThatAreNoFileDoNotHoldTheClose_data();
+    void settingsThatAreNoFileDoNotHoldTheClose();
     void savedValuesAreNeverReadBack();
     void exitCommandsWriteNothing_data();
     void exitCommandsWriteNothing();
@@ -276,6 +283,41 @@ void TestForm1Close::storeThatCannotBeWrittenStillCloses()
     QCOMPARE(runUntilEnd([this] { m_form->close(); }), 0);
     QVERIFY(!m_form->isVisible());
     QVERIFY(!m_recorder.writes().isEmpty());
+}
+
+void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
+{
+    QTest::addColumn<bool>("pipe"); // else a link to the null device
+    QTest::newRow("the settings file is a pipe") << true;
+    QTest::newRow("the settings file is a link to /dev/null") << false;
+}
+
+void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
+{
+    QFETCH(bool, pipe);
+    // A configuration folder of its own: QSettings, here and in other tests, would wait on the pipe.
+    QTemporaryDir configuration;
+    QVERIFY(configuration.isValid());
+    const QString folder = configuration.filePath(u"Tavrin"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file = QFile::encodeName(folder + u"/Tavrin.conf"_s);
+    QVERIFY(pipe ? ::mkfifo(file.constData(), 0600) == 0 : ::symlink("/dev/null", file.constData()) == 0);
+
+    QtSettingsStore store(configuration.path());
+    makeWindow(store);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(runUntilEnd([this] { m_form->close(); }), 0);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%s: closed in %lld ms", QTest::currentDataTag(), elapsed);
+    QVERIFY(!m_form->isVisible());
+    // A second at most on an ordinary machine; five for a slow or busy one, or the sanitizer.
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+    struct stat status {};
+    QCOMPARE(::lstat(file.constData(), &status), 0);
+    QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
+    QCOMPARE(::stat("/dev/null", &status), 0);
+    QVERIFY(S_ISCHR(status.st_mode));
 }
 
 void TestForm1Close::savedValuesAreNeverReadBack()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picturefixtures.h"
 #include "messages.h"
+#include "localfilename.h"
 #include "pictureloader.h"
 #include "wmfwriter.h"
 
@@ -11,7 +12,9 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace picturefixtures;
 
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void keepsItsOwnSizeWhereItFits();
     void hugePhotoIsReadClippedNotRefused();
     void truncatedJpegShowsItsTop();
+    void nameInAnEightBitEncodingIsOpenedByItsBytes();
+    void dialogNameFindsTheFileItStandsFor();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -71,6 +76,7 @@ void TestPictureLoader::initTestCase()
     QVERIFY(save(picture, path(QStringLiteral("png-named.wmf")), "PNG"));
     QVERIFY(save(picture, path(QStringLiteral("jpeg-named.gif")), "JPG"));
     QVERIFY(save(picture, path(QStringLiteral("bitmap-without-suffix")), "BMP"));
+    QVERIFY(writeFile(path(QStringLiteral("top-down.bmp")), topDownBitmap(picture)));
 }
 
 void TestPictureLoader::readsEachFormatByItsContent_data()
@@ -87,6 +93,7 @@ void TestPictureLoader::readsEachFormatByItsContent_data()
     QTest::newRow("PNG named .wmf") << "png-named.wmf" << 0;
     QTest::newRow("JPEG named .gif") << "jpeg-named.gif" << 12;
     QTest::newRow("bitmap without a suffix") << "bitmap-without-suffix" << 0;
+    QTest::newRow("bitmap whose rows run from the top") << "top-down.bmp" << 0;
 }
 
 void TestPictureLoader::readsEachFormatByItsContent()
@@ -157,9 +164,10 @@ void TestPictureLoader::decodesOnlyWhatCanShow()
     // Cut at the visible area from the top left, for readers that clip and those that do not.
     const QImage picture = quadrants(600, 400);
     QVERIFY(writeFile(path(QStringLiteral("large.wmf")), quadrantsMetafile(600, 400)));
-    for (const char *format : {"JPG", "PNG", "BMP", "WMF"}) {
+    QVERIFY(writeFile(path(QStringLiteral("large.top-down")), topDownBitmap(picture)));
+    for (const char *format : {"JPG", "PNG", "BMP", "WMF", "TOP-DOWN"}) {
         const QString file = path(QStringLiteral("large.") + QString::fromLatin1(format).toLower());
-        if (qstrcmp(format, "WMF") != 0)
+        if (qstrcmp(format, "WMF") != 0 && qstrcmp(format, "TOP-DOWN") != 0)
             QVERIFY(save(picture, file, format));
         const LoadedPicture loaded = PictureLoader::load(file, QSize(350, 150));
         QCOMPARE(loaded.error, QString());
@@ -224,6 +232,49 @@ void TestPictureLoader::truncatedJpegShowsItsTop()
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.image.size(), QSize(200, 200));
     QVERIFY(near(loaded.image.pixelColor(100, 10), Red, 12));
+}
+
+void TestPictureLoader::nameInAnEightBitEncodingIsOpenedByItsBytes()
+{
+    // «рисунок.bmp» as a system set to the Cyrillic Windows encoding writes it: not UTF-8.
+    const QByteArray name = QFile::encodeName(m_dir.path()) + "/\xF0\xE8\xF1\xF3\xED\xEE\xEA.bmp";
+    {
+        QFile source(path(QStringLiteral("picture.bmp")));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray bytes = source.readAll();
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        QCOMPARE(::close(fd), 0);
+    }
+    const QString fileName = LocalFileName::fromBytes(name);
+    QCOMPARE(LocalFileName::toBytes(fileName), name);
+    const LoadedPicture loaded = PictureLoader::load(fileName, Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), QSize(40, 30));
+    // Decoded the way Qt decodes names, the bytes are lost and there is no such file.
+    QCOMPARE(PictureLoader::load(QFile::decodeName(name), Screen).error, QStringLiteral("такого файла нет"));
+    ::unlink(name.constData());
+}
+
+void TestPictureLoader::dialogNameFindsTheFileItStandsFor()
+{
+    // Qt's dialog lists the folder with every undecodable byte as U+FFFD: the one entry that
+    // reads so is the file meant; with two such entries the name stays as it is.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/\xCF\xE0\xEF\xEA\xE0"; // «Папка»
+    QCOMPARE(::mkdir(folder.constData(), 0700), 0);
+    const QByteArray file = folder + "/\xF4\xEE\xED.bmp";                               // «фон.bmp»
+    QCOMPARE(::close(::open(file.constData(), O_WRONLY | O_CREAT, 0600)), 0);
+    const QString shown = QFile::decodeName(file);
+    QVERIFY(shown.contains(QChar::ReplacementCharacter));
+    QCOMPARE(LocalFileName::toBytes(LocalFileName::fromDialog(shown)), file);
+    QCOMPARE(LocalFileName::fromDialog(path(QStringLiteral("picture.bmp"))), path(QStringLiteral("picture.bmp")));
+
+    const QByteArray twin = folder + "/\xF4\xEE\xEE.bmp"; // reads as the same three U+FFFD
+    QCOMPARE(::close(::open(twin.constData(), O_WRONLY | O_CREAT, 0600)), 0);
+    QCOMPARE(LocalFileName::fromDialog(shown), shown);
 }
 
 QTEST_MAIN(TestPictureLoader)

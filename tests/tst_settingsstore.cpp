@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The per-user settings store: where its entries go, and that a store which cannot be
-// written says so, keeps its old file whole and does not bring the program down.
+// The per-user settings store: where its entries go, that a store which cannot be written
+// says so and keeps its old file whole, that it never waits on or writes through to
+// something that is not a regular file, and that it keeps every line it did not write.
 #include "settingsstore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
@@ -11,7 +13,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +28,12 @@ QByteArray contentsOf(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // Root may write into any folder whatever its mode says. For as long as this lives, files
@@ -54,13 +66,17 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanup();
     void writesUnderTheApplicationAndSection();
     void writeAllKeepsEveryEntry();
     void everyTextReadsBackAsWritten_data();
     void everyTextReadsBackAsWritten();
     void readOnlyFolderKeepsTheOldFile();
     void folderThatCannotBeMade();
+    void neverWaitsOnOrWritesIntoWhatIsNotAFile_data();
+    void neverWaitsOnOrWritesIntoWhatIsNotAFile();
+    void linkToARegularFileIsFollowed();
+    void keepsTheLinesItDidNotWrite_data();
+    void keepsTheLinesItDidNotWrite();
 
 private:
     QTemporaryDir m_home;
@@ -73,19 +89,10 @@ void TestSettingsStore::initTestCase()
     QVERIFY(m_home.isValid());
 }
 
-void TestSettingsStore::cleanup()
-{
-    // Back to the user's configuration folder (the test one) for the next case.
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
-}
-
 void TestSettingsStore::writesUnderTheApplicationAndSection()
 {
     const QString folder = m_home.filePath(u"plain"_s);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-
-    QtSettingsStore store;
+    QtSettingsStore store(folder);
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainTop"_s, u"975"_s));
     // A later write of the same key replaces the value.
@@ -104,9 +111,7 @@ void TestSettingsStore::writesUnderTheApplicationAndSection()
 void TestSettingsStore::writeAllKeepsEveryEntry()
 {
     const QString folder = m_home.filePath(u"batch"_s);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
-
-    QtSettingsStore store;
+    QtSettingsStore store(folder);
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1"_s));
     QVERIFY(store.write(u"Tavrin"_s, u"Other"_s, u"Kept"_s, u"yes"_s));
     const SettingsStore::Entry entries[] = {
@@ -148,7 +153,6 @@ void TestSettingsStore::everyTextReadsBackAsWritten()
     QFETCH(QString, key);
     QFETCH(QString, value);
     const QString folder = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     const QString file = folder + u"/Tavrin/Tavrin.conf"_s;
     {
         // What another writer left: a list, which the file holds in a form of its own.
@@ -157,7 +161,7 @@ void TestSettingsStore::everyTextReadsBackAsWritten()
     }
 
     // Written over a file that only QSettings reads whole, then over one of the store's own.
-    QtSettingsStore store;
+    QtSettingsStore store(folder);
     QVERIFY(store.write(u"Tavrin"_s, section, key, value));
     QSettings first(file, QSettings::IniFormat);
     QCOMPARE(first.value(u"Other/List"_s).toStringList(), (QStringList{u"a"_s, u"b c"_s}));
@@ -176,8 +180,7 @@ void TestSettingsStore::everyTextReadsBackAsWritten()
 void TestSettingsStore::readOnlyFolderKeepsTheOldFile()
 {
     const QString root = m_home.filePath(u"readonly"_s);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root);
-    QtSettingsStore store;
+    QtSettingsStore store(root);
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
     const QString folder = root + u"/Tavrin"_s;
     const QString file = folder + u"/Tavrin.conf"_s;
@@ -216,10 +219,135 @@ void TestSettingsStore::folderThatCannotBeMade()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("not a folder\n");
     }
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, blocker);
-    QtSettingsStore store;
+    QtSettingsStore store(blocker);
     QVERIFY(!store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
     QCOMPARE(contentsOf(blocker), QByteArray("not a folder\n"));
+}
+
+void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile_data()
+{
+    // What stands where the settings file would be, made in the store's folder; true when it
+    // is a character device that must stay one.
+    QTest::addColumn<std::function<bool(const QByteArray &)>>("make");
+    QTest::newRow("a pipe") << std::function([](const QByteArray &path) { return ::mkfifo(path.constData(), 0600) == 0; });
+    QTest::newRow("a folder") << std::function([](const QByteArray &path) { return ::mkdir(path.constData(), 0700) == 0; });
+    QTest::newRow("a link to a pipe") << std::function([](const QByteArray &path) {
+        const QByteArray pipe = path + ".pipe";
+        return ::mkfifo(pipe.constData(), 0600) == 0 && ::symlink(pipe.constData(), path.constData()) == 0;
+    });
+    QTest::newRow("a link to /dev/null")
+        << std::function([](const QByteArray &path) { return ::symlink("/dev/null", path.constData()) == 0; });
+    QTest::newRow("a link to nothing")
+        << std::function([](const QByteArray &path) { return ::symlink("/nonexistent/Tavrin.conf", path.constData()) == 0; });
+    // A device node of our own, the null device's numbers, where the test may make one.
+    if (::geteuid() == 0) {
+        QTest::newRow("a link to a device node") << std::function([](const QByteArray &path) {
+            const QByteArray node = path + ".node";
+            return ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0
+                && ::symlink(node.constData(), path.constData()) == 0;
+        });
+    }
+}
+
+void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile()
+{
+    QFETCH(std::function<bool(const QByteArray &)>, make);
+    const QString root = m_home.filePath(QString::fromLatin1(QTest::currentDataTag()));
+    const QString folder = root + u"/Tavrin"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray file = QFile::encodeName(folder + u"/Tavrin.conf"_s);
+    QVERIFY(make(file));
+    struct stat before {};
+    QCOMPARE(::lstat(file.constData(), &before), 0);
+    // What a link leads to, when it leads anywhere.
+    struct stat targetBefore {};
+    const bool leads = ::stat(file.constData(), &targetBefore) == 0;
+    struct stat deviceBefore {};
+    QCOMPARE(::stat("/dev/null", &deviceBefore), 0);
+    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    // Opening a pipe for writing would wait for a reader for ever.
+    QtSettingsStore store(root);
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    const qint64 elapsed = timer.elapsed();
+    qInfo("%s: the write gave up after %lld ms", QTest::currentDataTag(), elapsed);
+    QVERIFY(!written);
+    // Without waiting: a second is already far more than a look takes, five for a busy machine.
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+
+    // Nothing was replaced, and nothing was left beside it.
+    struct stat after {};
+    QCOMPARE(::lstat(file.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), entriesBefore);
+    if (leads) {
+        struct stat targetAfter {};
+        QCOMPARE(::stat(file.constData(), &targetAfter), 0);
+        QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
+        QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
+        QCOMPARE(targetAfter.st_rdev, targetBefore.st_rdev);
+    }
+    struct stat deviceAfter {};
+    QCOMPARE(::stat("/dev/null", &deviceAfter), 0);
+    QVERIFY(S_ISCHR(deviceAfter.st_mode));
+    QCOMPARE(deviceAfter.st_rdev, deviceBefore.st_rdev);
+    QCOMPARE(deviceAfter.st_ino, deviceBefore.st_ino);
+}
+
+void TestSettingsStore::linkToARegularFileIsFollowed()
+{
+    // A user who keeps the configuration among their dotfiles: the link stays, the file it
+    // leads to gets the entry, and the temporary file is made beside that file.
+    const QString root = m_home.filePath(u"dotfiles"_s);
+    const QString kept = m_home.filePath(u"dotfiles-repository"_s);
+    QVERIFY(QDir().mkpath(root + u"/Tavrin"_s));
+    QVERIFY(QDir().mkpath(kept));
+    const QString real = kept + u"/Tavrin.conf"_s;
+    QVERIFY(writeFile(real, "[Settings]\nMainTop=1\n"));
+    const QString link = root + u"/Tavrin/Tavrin.conf"_s;
+    QCOMPARE(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link).constData()), 0);
+
+    QtSettingsStore store(root);
+    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), real);
+    QCOMPARE(contentsOf(real), QByteArray("[Settings]\nMainTop=1\nMainLeft=1440\n"));
+    QCOMPARE(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"Tavrin.conf"_s});
+}
+
+void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("no file yet") << QByteArray() << QByteArray("[Settings]\nMainLeft=1440\n");
+    QTest::newRow("the key replaced in place")
+        << QByteArray("[Settings]\nMainLeft=15\nMainTop=30\n") << QByteArray("[Settings]\nMainLeft=1440\nMainTop=30\n");
+    QTest::newRow("comments, lines without =, other sections")
+        << QByteArray("; written by hand\n# another comment\n[Other]\nMainLeft=5\nfree text\n\n[Settings]\n; mine\nMainTop=30\n\n[Last]\nx=1\n")
+        << QByteArray("; written by hand\n# another comment\n[Other]\nMainLeft=5\nfree text\n\n[Settings]\n; mine\nMainTop=30\nMainLeft=1440\n\n[Last]\nx=1\n");
+    QTest::newRow("bytes that are not UTF-8")
+        << QByteArray("[Settings]\nName=\xCF\xF0\xE8\xE2\xE5\xF2\n\xFF\xFE garbage\nMainLeft=1\n")
+        << QByteArray("[Settings]\nName=\xCF\xF0\xE8\xE2\xE5\xF2\n\xFF\xFE garbage\nMainLeft=1440\n");
+    QTest::newRow("no section yet, no newline at the end")
+        << QByteArray("[Other]\na=1") << QByteArray("[Other]\na=1\n\n[Settings]\nMainLeft=1440\n");
+    QTest::newRow("Windows line ends")
+        << QByteArray("[Settings]\r\nMainLeft=2\r\nMainTop=3\r\n") << QByteArray("[Settings]\r\nMainLeft=1440\r\nMainTop=3\r\n");
+}
+
+void TestSettingsStore::keepsTheLinesItDidNotWrite()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    const QString root = m_home.filePath(u"lines-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QString file = root + u"/Tavrin/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(root + u"/Tavrin"_s));
+    if (!before.isNull())
+        QVERIFY(writeFile(file, before));
+    QtSettingsStore store(root);
+    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
+    QCOMPARE(contentsOf(file), after);
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

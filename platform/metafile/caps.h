@@ -9,6 +9,11 @@ namespace metafile {
 inline constexpr qint64 kMaxSide = 16384;
 inline constexpr qint64 kMaxPixels = 64 * 1024 * 1024;
 
+// A bitmap in a picture is decoded whole, and may be copied once more for its raster
+// operation: at most this many pixels, 64 MB a copy, so that a small file of run-length
+// bits cannot make the player hold a quarter of a gigabyte. Larger bitmaps are left out.
+inline constexpr qint64 kMaxBitmapPixels = 16 * 1024 * 1024;
+
 // Device coordinates are kept within this range, far outside any picture, so that no
 // later conversion to an integer can overflow.
 inline constexpr double kMaxCoordinate = 1 << 20;
@@ -24,6 +29,10 @@ inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 256;
 inline constexpr double kPointWork = 4;
 inline constexpr double kDecodeWork = 2;
+// Whatever the counts above miss (Qt's own work on a shape can exceed what it paints), a
+// picture stops after this long with what it has drawn, so that no file keeps the window
+// busy for long.
+inline constexpr qint64 kTimeBudgetMilliseconds = 500;
 // Points one record may hold; more is no drawing but a file made to fill the memory.
 inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 

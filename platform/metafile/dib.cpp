@@ -58,7 +58,7 @@ bool readHeader(QByteArrayView data, bool paletteIndices, DibHeader &h)
     if (!r.ok() || h.width <= 0 || h.height == 0)
         return false;
     const qint64 rows = h.height < 0 ? -h.height : h.height;
-    if (h.width > kMaxSide || rows > kMaxSide || h.width * rows > kMaxPixels)
+    if (h.width > kMaxSide || rows > kMaxSide || h.width * rows > kMaxBitmapPixels)
         return false;
     switch (h.bitCount) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;

@@ -103,7 +103,7 @@ double millimetresPerUnit(int metricMode)
 
 } // namespace
 
-Picture EmfPlayer::render(QByteArrayView data)
+Picture EmfPlayer::render(QByteArrayView data, QSize shown)
 {
     RecordReader r(data);
     const std::uint32_t type = r.u32();
@@ -146,7 +146,7 @@ Picture EmfPlayer::render(QByteArrayView data)
     const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
                                      -double(frameTop) * height / double(frameHeight));
 
-    EmfPlayer player(QSize(int(width), int(height)), deviceToPicture, perMillimetre);
+    EmfPlayer player(QSize(int(width), int(height)), shown, deviceToPicture, perMillimetre);
     if (!player.isValid())
         return {{}, messages::noMemory()};
     player.resizeObjectTable(handles);
@@ -156,8 +156,8 @@ Picture EmfPlayer::render(QByteArrayView data)
     return {player.finish(), {}};
 }
 
-EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre)
-    : Playback(size), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre)
+EmfPlayer::EmfPlayer(QSize size, QSize shown, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre)
+    : Playback(size, shown), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre)
 {
 }
 

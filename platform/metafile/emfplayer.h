@@ -12,10 +12,10 @@ namespace metafile {
 class EmfPlayer final : public Playback
 {
 public:
-    static Picture render(QByteArrayView data);
+    static Picture render(QByteArrayView data, QSize shown);
 
 private:
-    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre);
+    EmfPlayer(QSize size, QSize shown, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre);
 
     QTransform transform() const override;
     void play(QByteArrayView data, qsizetype start);

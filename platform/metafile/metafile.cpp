@@ -27,11 +27,11 @@ Format detect(QByteArrayView data)
     return Format::None;
 }
 
-Picture render(QByteArrayView data)
+Picture render(QByteArrayView data, QSize shown)
 {
     switch (detect(data)) {
-    case Format::Wmf: return WmfPlayer::render(data);
-    case Format::Emf: return EmfPlayer::render(data);
+    case Format::Wmf: return WmfPlayer::render(data, shown);
+    case Format::Emf: return EmfPlayer::render(data, shown);
     case Format::None: break;
     }
     return {{}, messages::notMetafile()};

@@ -22,8 +22,9 @@ struct Picture
 };
 
 // The picture at its own size at 96 dpi, ARGB32_Premultiplied, transparent where the
-// metafile paints nothing. A damaged file shows what it drew before the first record
-// that does not fit; a file that draws nothing is refused.
-Picture render(QByteArrayView data);
+// metafile paints nothing; with a shown size, only the picture's part from its top left
+// corner within it. A damaged file shows what it drew before the first record that does
+// not fit; a file that draws nothing is refused.
+Picture render(QByteArrayView data, QSize shown = QSize());
 
 } // namespace metafile

@@ -158,6 +158,63 @@ void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath
     }
 }
 
+// Qt's smoothing rasteriser takes time in proportion to the square of a line's height where
+// the line's outline doubles back over itself or has round ends: a line that runs down a
+// tall picture and back up takes a second. A smoothed line is therefore stroked in pieces,
+// each of them running one way, up or down, or staying low, and none very tall, joined by
+// their caps and each stroked on its own, since overlapping pieces of one outline take as
+// long. Each piece says how far along its figure it starts, for a dash pattern to go on.
+struct StrokePiece {
+    QPainterPath path;
+    double start;
+};
+
+QList<StrokePiece> strokePieces(const QPainterPath &stroke)
+{
+    constexpr double TallestTurn = 256;
+    constexpr double Tallest = 1024;
+    QList<StrokePiece> pieces;
+    for (const QPolygonF &corners : stroke.toSubpathPolygons()) {
+        if (corners.isEmpty())
+            continue;
+        // Long steep segments in parts no taller than a piece may be.
+        QPolygonF polygon{corners.first()};
+        for (qsizetype i = 1; i < corners.size(); ++i) {
+            const QPointF a = corners[i - 1], b = corners[i];
+            const int parts = int(std::min(std::ceil(std::abs(b.y() - a.y()) / Tallest), 1e6));
+            for (int k = 1; k < parts; ++k)
+                polygon.append(a + (b - a) * (double(k) / parts));
+            polygon.append(b);
+        }
+        QPainterPath piece(polygon.first());
+        double start = 0, along = 0;
+        double top = polygon.first().y(), bottom = top;
+        int direction = 0;
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i - 1], b = polygon[i];
+            const int heading = b.y() > a.y() ? 1 : b.y() < a.y() ? -1 : 0;
+            const double newTop = std::min(top, b.y()), newBottom = std::max(bottom, b.y());
+            const bool turns = heading != 0 && direction != 0 && heading != direction;
+            if ((turns && newBottom - newTop > TallestTurn) || newBottom - newTop > Tallest) {
+                pieces.append({piece, start});
+                piece = QPainterPath(a);
+                start = along;
+                top = std::min(a.y(), b.y());
+                bottom = std::max(a.y(), b.y());
+            } else {
+                top = newTop;
+                bottom = newBottom;
+            }
+            if (heading != 0)
+                direction = heading;
+            piece.lineTo(b);
+            along += QLineF(a, b).length();
+        }
+        pieces.append({piece, start});
+    }
+    return pieces;
+}
+
 QPainter::CompositionMode compositionFor(int rop2)
 {
     switch (rop2) {
@@ -185,12 +242,14 @@ QImage withoutColour(const QImage &image, QRgb colour)
 
 } // namespace
 
-Playback::Playback(QSize size)
-    : m_image(size, QImage::Format_ARGB32_Premultiplied)
+Playback::Playback(QSize size, QSize shown)
+    : m_size(size)
+    , m_image(shown.isEmpty() ? size : size.boundedTo(shown), QImage::Format_ARGB32_Premultiplied)
 {
     if (m_image.isNull())
         return;
     m_image.fill(Qt::transparent);
+    m_clock.start();
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
@@ -322,14 +381,14 @@ bool Playback::spend(double work)
     if (m_exhausted)
         return false;
     m_work += std::isfinite(work) ? work : kPaintBudget;
-    if (m_work > kPaintBudget)
+    if (m_work > kPaintBudget || m_clock.hasExpired(kTimeBudgetMilliseconds))
         m_exhausted = true;
     return !m_exhausted;
 }
 
 void Playback::noteDrawn(const QRectF &pixels)
 {
-    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_image.size()))))
+    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
         m_drawn = true;
 }
 
@@ -436,24 +495,31 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         m_painter->fillPath(fillShape, brush);
     }
     if (doStroke) {
-        // Wide lines are smoothed; a one-pixel line stays on whole pixels.
-        m_painter->setRenderHint(QPainter::Antialiasing, rop == 13 && pen.widthF() > 1);
-        if (pen.widthF() <= 4) {
-            m_painter->strokePath(strokeShape, pen);
-        } else {
+        // Wide lines are smoothed; a one-pixel line stays on whole pixels. The outline of a
+        // very wide dashed pen is many large overlapping pieces, which the smoothing
+        // rasterizer takes long over; past a picture's width none is needed.
+        const bool smooth = rop == 13 && pen.widthF() > 1 && pen.widthF() <= 64;
+        m_painter->setRenderHint(QPainter::Antialiasing, smooth);
+        // Each piece on its own: pieces overlapping in one outline take as long as a line
+        // doubling back does. A dashed line's piece goes on from its place in the pattern.
+        const QList<StrokePiece> pieces = smooth ? strokePieces(strokeShape) : QList<StrokePiece>{{strokeShape, 0}};
+        for (const StrokePiece &piece : std::as_const(pieces)) {
+            QPen piecePen = pen;
+            if (pen.style() != Qt::SolidLine)
+                piecePen.setDashOffset(piece.start / pen.widthF());
+            if (pen.widthF() <= 4) {
+                m_painter->strokePath(piece.path, piecePen);
+                continue;
+            }
             // Qt paints a wide line as the outline around it; that outline is cut to the
             // picture too, since a very wide pen reaches far past it.
-            QPainterPath outline = QPainterPathStroker(pen).createStroke(strokeShape);
+            QPainterPath outline = QPainterPathStroker(piecePen).createStroke(piece.path);
             const QRectF near = picture.adjusted(-8, -8, 8, 8);
             if (!near.contains(outline.controlPointRect())) {
                 QPainterPath unused;
                 clipToWindow(QPainterPath(outline), near, outline, unused);
             }
             outline.setFillRule(Qt::WindingFill);
-            // The outline of a very wide dashed pen is many large overlapping pieces, which
-            // the smoothing rasterizer takes long over; past a picture's width none is needed.
-            if (pen.widthF() > 64)
-                m_painter->setRenderHint(QPainter::Antialiasing, false);
             m_painter->fillPath(outline, pen.brush());
         }
     }

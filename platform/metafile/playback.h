@@ -5,6 +5,7 @@
 #include "dib.h"
 
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -22,7 +23,9 @@ namespace metafile {
 class Playback
 {
 public:
-    explicit Playback(QSize size);
+    // The picture is size large; only its part from the top left corner within shown, when
+    // given, is painted and kept, since nothing else of it can show.
+    explicit Playback(QSize size, QSize shown = QSize());
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
@@ -30,7 +33,7 @@ public:
     bool isValid() const { return !m_image.isNull(); }
     // Something visible was painted (a record that paints nothing does not count).
     bool hasDrawn() const { return m_drawn; }
-    // Painting stopped because the picture had used up its share of work.
+    // Painting stopped because the picture had used up its share of work or of time.
     bool isExhausted() const { return m_exhausted; }
     QImage finish();
 
@@ -40,7 +43,7 @@ protected:
 
     DeviceContext &dc() { return m_dc; }
     const DeviceContext &dc() const { return m_dc; }
-    QSize size() const { return m_image.size(); }
+    QSize size() const { return m_size; }
 
     void saveDc();
     void restoreDc(int relative); // -1: the last saved state; 1: the first one
@@ -117,7 +120,8 @@ private:
     void noteDrawn(const QRectF &pixels);
     void applyClip();
 
-    QImage m_image;
+    QSize m_size;
+    QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
     DeviceContext m_dc;
     std::vector<DeviceContext> m_saved;
@@ -128,6 +132,7 @@ private:
     bool m_drawn = false;
     bool m_exhausted = false;
     double m_work = 0;
+    QElapsedTimer m_clock;
 };
 
 } // namespace metafile

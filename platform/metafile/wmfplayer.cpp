@@ -191,12 +191,12 @@ Layout readLayout(QByteArrayView data)
 
 } // namespace
 
-Picture WmfPlayer::render(QByteArrayView data)
+Picture WmfPlayer::render(QByteArrayView data, QSize shown)
 {
     Layout layout = readLayout(data);
     if (!layout.error.isEmpty())
         return {{}, layout.error};
-    WmfPlayer player(layout.size, layout.window, layout.mapMode);
+    WmfPlayer player(layout.size, shown, layout.window, layout.mapMode);
     if (!player.isValid())
         return {{}, messages::noMemory()};
     player.resizeObjectTable(layout.objects);
@@ -206,8 +206,8 @@ Picture WmfPlayer::render(QByteArrayView data)
     return {player.finish(), {}};
 }
 
-WmfPlayer::WmfPlayer(QSize size, QRectF window, int mapMode)
-    : Playback(size)
+WmfPlayer::WmfPlayer(QSize size, QSize shown, QRectF window, int mapMode)
+    : Playback(size, shown)
 {
     dc().windowOrg = window.topLeft();
     dc().windowExt = QPointF(window.width(), window.height());

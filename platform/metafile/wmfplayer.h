@@ -11,10 +11,10 @@ namespace metafile {
 class WmfPlayer final : public Playback
 {
 public:
-    static Picture render(QByteArrayView data);
+    static Picture render(QByteArrayView data, QSize shown);
 
 private:
-    WmfPlayer(QSize size, QRectF window, int mapMode);
+    WmfPlayer(QSize size, QSize shown, QRectF window, int mapMode);
 
     QTransform transform() const override;
     void play(QByteArrayView records);

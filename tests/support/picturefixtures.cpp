@@ -127,6 +127,23 @@ QByteArray bitmapHeader(int width, int height)
     return out;
 }
 
+QByteArray topDownBitmap(const QImage &image)
+{
+    QByteArray out = bitmapHeader(image.width(), -image.height());
+    const int stride = (image.width() * 3 + 3) / 4 * 4;
+    for (int y = 0; y < image.height(); ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row[3 * x] = char(qBlue(pixel));
+            row[3 * x + 1] = char(qGreen(pixel));
+            row[3 * x + 2] = char(qRed(pixel));
+        }
+        out += row;
+    }
+    return out;
+}
+
 bool writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);

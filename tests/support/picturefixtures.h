@@ -25,6 +25,9 @@ QByteArray gif(const QImage &image);
 // A bitmap header that announces width × height true-colour pixels and holds none.
 QByteArray bitmapHeader(int width, int height);
 
+// The image as a 24-bit bitmap whose rows run from the top (its height negative).
+QByteArray topDownBitmap(const QImage &image);
+
 bool writeFile(const QString &fileName, const QByteArray &bytes);
 
 // Whether two colours differ by at most tolerance in every channel.

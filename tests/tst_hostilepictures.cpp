@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Picture files made to hurt, each generated here: whatever a file says, loading it for a
+// screen of 1280 × 1024 takes at most a generous multiple of a second and at most 150 MB
+// above the screenful it may show, gives the same pixels every time, and leaves blank the
+// pixels the file does not define.
+#include "emfwriter.h"
+#include "picturefixtures.h"
+#include "pictureloader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace picturefixtures;
+
+namespace {
+
+const QSize Screen(1280, 1024);
+constexpr qint64 Megabyte = 1024 * 1024;
+// The time a load may take on the machine the bound was set on is a second; a busy or slow
+// test machine, or the sanitizer, gets five.
+constexpr qint64 TimeBoundMilliseconds = 5000;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+constexpr bool Sanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool Sanitized = false;
+#endif
+// Above what the picture's screenful needs; the sanitizer's shadow and red zones add an eighth and more.
+constexpr qint64 MemoryBound = qint64((Sanitized ? 1.3 : 1.0) * double(150 * Megabyte + 1280 * 1024 * 4));
+
+qint64 statusField(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// The peak of resident memory starts again from what is resident now.
+bool resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// Memory the allocator hands out again is left full of a pattern, so that pixels a decoder
+// never writes would show it rather than happen to be zero.
+void dirtyTheHeap()
+{
+    for (const size_t size : {size_t(64) << 10, size_t(1) << 20, size_t(4) << 20, size_t(16) << 20}) {
+        void *block = std::malloc(size);
+        if (block) {
+            std::memset(block, 0xA5, size);
+            std::free(block);
+        }
+    }
+}
+
+void put16be(QByteArray &bytes, int v)
+{
+    bytes.append(char((v >> 8) & 0xFF)).append(char(v & 0xFF));
+}
+
+// A JPEG of the given frame whose first scan carries the given components: tables, frame and
+// scan headers, a little entropy data and the end. The decoder needs nothing more to decide
+// how it works through the picture.
+QByteArray jpegHeaders(int frameMarker, int width, int height, int components, int inFirstScan)
+{
+    QByteArray bytes("\xFF\xD8", 2);
+    put16be(bytes, 0xFFDB);
+    put16be(bytes, 67);
+    bytes.append('\0').append(QByteArray(64, 1));
+    put16be(bytes, frameMarker);
+    put16be(bytes, 8 + 3 * components);
+    bytes.append(char(8));
+    put16be(bytes, height);
+    put16be(bytes, width);
+    bytes.append(char(components));
+    for (int c = 0; c < components; ++c)
+        bytes.append(char(c + 1)).append(char(0x11)).append('\0');
+    for (int table : {0x00, 0x10}) {
+        put16be(bytes, 0xFFC4);
+        put16be(bytes, 20);
+        bytes.append(char(table)).append(char(1)).append(QByteArray(15, '\0')).append('\0');
+    }
+    put16be(bytes, 0xFFDA);
+    put16be(bytes, 6 + 2 * inFirstScan);
+    bytes.append(char(inFirstScan));
+    for (int c = 0; c < inFirstScan; ++c)
+        bytes.append(char(c + 1)).append('\0');
+    const bool progressive = frameMarker == 0xFFC2;
+    // Progressive: the first DC scan; sequential: every coefficient.
+    bytes.append('\0').append(char(progressive ? 0 : 63)).append('\0');
+    bytes.append(QByteArray(256, '\0'));
+    put16be(bytes, 0xFFD9);
+    return bytes;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data, quint32 length)
+{
+    QByteArray chunk;
+    chunk.resize(4);
+    qToBigEndian<quint32>(length, chunk.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    chunk += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
+    return chunk + crc;
+}
+
+QByteArray pngHeader(int width, int height)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian<quint32>(quint32(width), ihdr.data());
+    qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
+    ihdr[8] = 8;  // bits per sample
+    ihdr[9] = 2;  // truecolour
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr, 13);
+}
+
+// A PNG whose rows are all zeros, compressed as it goes, never held whole.
+QByteArray zeroPng(int width, int height)
+{
+    z_stream stream {};
+    deflateInit(&stream, 9);
+    QByteArray compressed;
+    const QByteArray row(1 + 3 * width, '\0');
+    char out[1 << 16];
+    for (int y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(row.constData()));
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(out, qsizetype(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return pngHeader(width, height) + pngChunk("IDAT", compressed, quint32(compressed.size())) + pngChunk("IEND", {}, 0);
+}
+
+// A 24-bit bitmap of the given height (negative: top-down) with only some of its rows.
+QByteArray shortBitmap(int width, int height, int rowsGiven)
+{
+    QByteArray bytes = bitmapHeader(width, height);
+    const int stride = (width * 3 + 3) / 4 * 4;
+    for (int y = 0; y < rowsGiven; ++y)
+        for (int x = 0; x < stride; ++x)
+            bytes.append(char(x < width * 3 ? 0x40 + (x % 3) * 0x40 : 0));
+    return bytes;
+}
+
+// An 8-bit run-length bitmap whose second row is a run and whose delta then jumps far past
+// its last row.
+QByteArray rleBitmapJumpingPastItsEnd(int width, int height)
+{
+    QByteArray bytes = bitmapHeader(width, height);
+    qToLittleEndian<quint16>(8, bytes.data() + 28);
+    qToLittleEndian<quint32>(1, bytes.data() + 30); // RLE8
+    qToLittleEndian<quint32>(54 + 256 * 4, bytes.data() + 10);
+    for (int i = 0; i < 256; ++i)
+        bytes.append(char(i)).append(char(255 - i)).append(char(i / 2)).append('\0');
+    bytes.append(char(width)).append(char(7));       // a whole row of colour 7
+    bytes.append('\0').append('\0');                 // end of line
+    bytes.append(char(width / 2)).append(char(200)); // half a row of colour 200
+    bytes.append('\0').append(char(2)).append(char(10)).append(char(250)); // delta past the end
+    bytes.append('\0').append(char(1));              // end of bitmap
+    return bytes;
+}
+
+QByteArray emfShapesFarOutside(int count, std::uint32_t type)
+{
+    // 64 × 1024 pixels; each box reaches millions of pixels past the frame.
+    EmfWriter w(QRect(0, 0, 1693, 27093));
+    for (int i = 0; i < count; ++i) {
+        const int r = 2'000'000 >> (i % 8);
+        w.ints(type, {-r + 32, -r, r + 32, r, -r, 5 * i - 250, r, 250 - 3 * i});
+    }
+    return w.bytes();
+}
+
+QByteArray emfDottedPolylinesFarOutside(int count)
+{
+    EmfWriter w(QRect(0, 0, 1693, 27093));
+    w.pen(1, 2, 1, 0xFF0000FF).select(1);
+    for (int i = 0; i < count; ++i)
+        w.poly(4, QPolygon{QPoint(-2'000'000, -1'900'000 + i), QPoint(2'000'000, 1'900'000),
+                           QPoint(-2'000'000, 2'000'000 - i), QPoint(2'000'000, -2'000'000), QPoint(30, 5)});
+    return w.bytes();
+}
+
+// A rectangle, then a one-bit bitmap of 16384 × 2048 pixels (4 MB of bits, 128 MB decoded)
+// put down with a raster operation that takes a copy of it.
+QByteArray emfWithAHugeOneBitBitmap()
+{
+    QByteArray dib(40, '\0');
+    qToLittleEndian<quint32>(40, dib.data());
+    qToLittleEndian<qint32>(16384, dib.data() + 4);
+    qToLittleEndian<qint32>(2048, dib.data() + 8);
+    qToLittleEndian<quint16>(1, dib.data() + 12);
+    qToLittleEndian<quint16>(1, dib.data() + 14);
+    dib += QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8);
+    const int headerSize = int(dib.size());
+    dib += QByteArray(16384 / 8 * 2048, '\x55');
+    EmfWriter w;
+    w.rectangle(10, 10, 50, 50);
+    w.stretchDiBits(QRect(0, 0, 96, 96), QSize(16384, 2048), dib, headerSize, 0x008800C6);
+    return w.bytes();
+}
+
+QByteArray patchedGif(int width, int height)
+{
+    QByteArray bytes = gif(quadrants(8, 8));
+    qToLittleEndian<quint16>(quint16(width), bytes.data() + 6);
+    qToLittleEndian<quint16>(quint16(height), bytes.data() + 8);
+    const qsizetype descriptor = 13 + 4 * 3;
+    qToLittleEndian<quint16>(quint16(width), bytes.data() + descriptor + 5);
+    qToLittleEndian<quint16>(quint16(height), bytes.data() + descriptor + 7);
+    return bytes;
+}
+
+// The file is made by the case itself: content written, or a sparse file of a given size.
+using MakeFile = std::function<bool(const QString &)>;
+
+MakeFile content(const QByteArray &bytes)
+{
+    return [bytes](const QString &path) { return writeFile(path, bytes); };
+}
+
+MakeFile sparse(const QByteArray &start, qint64 size)
+{
+    return [start, size](const QString &path) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return false;
+        const bool fine = ::write(fd, start.constData(), size_t(start.size())) == start.size() && ::ftruncate(fd, size) == 0;
+        return ::close(fd) == 0 && fine;
+    };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MakeFile)
+
+class TestHostilePictures : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void boundedAndRepeatable_data();
+    void boundedAndRepeatable();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestHostilePictures::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(m_dir.isValid());
+    QVERIFY2(resetPeak(), "the peak of resident memory cannot be reset here");
+}
+
+void TestHostilePictures::boundedAndRepeatable_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    QTest::addColumn<QString>("refusal"); // empty: the picture shows
+    QTest::addColumn<QRect>("undefined"); // where the file gives no pixels; null: nowhere checked
+    QTest::addColumn<QRgb>("blank");      // the blank fill there: zero, or the colour of index 0
+
+    const QString tooLarge = QStringLiteral("рисунок слишком велик");
+    const QString damaged = QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать");
+    QTest::newRow("EMF, 100 chords far past a 64 × 1024 frame") << content(emfShapesFarOutside(100, 46)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF, 100 pies far past a 64 × 1024 frame") << content(emfShapesFarOutside(100, 47)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF, a dotted polyline far outside") << content(emfDottedPolylinesFarOutside(1)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF, 40 dotted polylines far outside") << content(emfDottedPolylinesFarOutside(40)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF with a one-bit bitmap of 16384 × 2048 put down with AND")
+        << content(emfWithAHugeOneBitBitmap()) << QString() << QRect() << QRgb(0);
+    QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")
+        << content(jpegHeaders(0xFFC0, 65500, 65500, 3, 1)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("JPEG 20000 × 20000, first scan 1 of 3 components")
+        << content(jpegHeaders(0xFFC0, 20000, 20000, 3, 1)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("JPEG 20000 × 20000, one interleaved scan")
+        << content(jpegHeaders(0xFFC0, 20000, 20000, 3, 3)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("progressive grey JPEG 12000 × 12000 (288 MB of coefficients)")
+        << content(jpegHeaders(0xFFC2, 12000, 12000, 1, 1)) << tooLarge << QRect() << QRgb(0);
+    // 128 MB with the screenful: 1024 blocks a row; 984 rows of blocks fit, 985 do not.
+    QTest::newRow("progressive grey JPEG just above the bound")
+        << content(jpegHeaders(0xFFC2, 8192, 985 * 8, 1, 1)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("progressive grey JPEG just within the bound")
+        << content(jpegHeaders(0xFFC2, 8192, 984 * 8, 1, 1)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("PNG whose tEXt claims 0x7FFFFFFF bytes")
+        << content(pngHeader(16, 16) + pngChunk("tEXt", "Comment\0x", 0x7FFFFFFF) + zeroPng(16, 16).mid(33))
+        << damaged << QRect() << QRgb(0);
+    QTest::newRow("PNG whose tEXt after the pixels claims 0x7FFFFFFF bytes")
+        << content(zeroPng(16, 16).chopped(12) + pngChunk("tEXt", "Comment\0x", 0x7FFFFFFF))
+        << QString() << QRect() << QRgb(0);
+    QTest::newRow("top-down bitmap that ends early")
+        << content(shortBitmap(64, -64, 20)) << QString() << QRect(0, 20, 64, 44) << QRgb(0xFF000000);
+    QTest::newRow("bottom-up bitmap that ends early")
+        << content(shortBitmap(64, 64, 20)) << QString() << QRect(0, 0, 64, 44) << QRgb(0xFF000000);
+    QTest::newRow("RLE8 bitmap whose delta jumps past its end")
+        << content(rleBitmapJumpingPastItsEnd(64, 64)) << QString() << QRect(0, 0, 64, 62) << QRgb(0xFF00FF00);
+    QTest::newRow("top-down 24-bit bitmap header of 8000 × -8000")
+        << content(bitmapHeader(8000, -8000)) << tooLarge + QStringLiteral(" (8000 × 8000 точек)") << QRect() << QRgb(0);
+    QTest::newRow("24-bit bitmap header of 8000 × 8000") << content(bitmapHeader(8000, 8000)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("GIF of 8000 × 8000") << content(patchedGif(8000, 8000)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("PNG of 8000 × 8000 zeros") << content(zeroPng(8000, 8000)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("PNG of 6000 × 5000 zeros, within the bound") << content(zeroPng(6000, 5000)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("2 GB sparse file starting as a JPEG") << sparse(QByteArray("\xFF\xD8\xFF\xE0", 4), 2048 * Megabyte)
+                                                         << damaged << QRect() << QRgb(0);
+    QTest::newRow("2 GB sparse file starting as a GIF") << sparse(patchedGif(64, 64).left(13 + 12 + 10), 2048 * Megabyte)
+                                                        << QString() << QRect() << QRgb(0);
+}
+
+void TestHostilePictures::boundedAndRepeatable()
+{
+    QFETCH(MakeFile, make);
+    QFETCH(QString, refusal);
+    QFETCH(QRect, undefined);
+    QFETCH(QRgb, blank);
+    const QString file = m_dir.filePath(QStringLiteral("picture"));
+    QVERIFY(make(file));
+
+    LoadedPicture first;
+    for (int load = 1; load <= 2; ++load) {
+        dirtyTheHeap();
+        const qint64 before = statusField("VmRSS");
+        QVERIFY(resetPeak());
+        QElapsedTimer timer;
+        timer.start();
+        const LoadedPicture loaded = PictureLoader::load(file, Screen);
+        const qint64 elapsed = timer.elapsed();
+        const qint64 grown = statusField("VmHWM") - before;
+        qInfo("%s, load %d: %lld ms, peak +%.1f MB, %s", QTest::currentDataTag(), load, elapsed,
+              double(grown) / double(Megabyte),
+              qPrintable(loaded.ok() ? QStringLiteral("%1 × %2").arg(loaded.image.width()).arg(loaded.image.height())
+                                     : loaded.error));
+        QVERIFY2(elapsed < TimeBoundMilliseconds, qPrintable(QString::number(elapsed)));
+        QVERIFY2(before > 0 && grown < MemoryBound, qPrintable(QString::number(grown)));
+        if (refusal.isEmpty()) {
+            QCOMPARE(loaded.error, QString());
+            QVERIFY(loaded.image.width() <= Screen.width() && loaded.image.height() <= Screen.height());
+        } else {
+            QVERIFY2(loaded.error.startsWith(refusal), qPrintable(loaded.error));
+            QVERIFY(loaded.image.isNull());
+        }
+        if (load == 1) {
+            first = loaded;
+            continue;
+        }
+        QCOMPARE(loaded.error, first.error);
+        QVERIFY(loaded.image == first.image);
+    }
+    for (int y = undefined.top(); y <= undefined.bottom(); ++y) {
+        for (int x = undefined.left(); x <= undefined.right(); ++x) {
+            QVERIFY2(first.image.pixel(x, y) == blank, qPrintable(QStringLiteral("(%1, %2) is %3")
+                                                                     .arg(x).arg(y).arg(first.image.pixel(x, y), 8, 16)));
+        }
+    }
+}
+
+QTEST_MAIN(TestHostilePictures)
+#include "tst_hostilepictures.moc"
