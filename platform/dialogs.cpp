@@ -12,7 +12,8 @@
 
 QString QtDialogs::prompt(QWidget *parent, const QString &text)
 {
-    QInputDialog dialog(parent);
+    // A fixed-size question: a title and a close button, nothing to minimise or maximise.
+    QInputDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QCoreApplication::applicationName());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(text);
@@ -22,6 +23,8 @@ QString QtDialogs::prompt(QWidget *parent, const QString &text)
     // A pasted answer is taken whole, however long.
     if (auto *edit = dialog.findChild<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    dialog.adjustSize();
+    dialog.setFixedSize(dialog.size());
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

@@ -28,10 +28,14 @@ struct Seen {
     QString answerAtOpen;
     int maxLength = 0;
     QStringList buttons;
+    Qt::WindowFlags flags;
+    QSize minimumSize, maximumSize;
+    QRect frame;
 };
 
 // Asks the prompt; once it is open, notes what it shows and lets the step answer it.
-QString askWith(const QString &text, Seen &seen, const std::function<void(QInputDialog *)> &answer)
+QString askWith(const QString &text, Seen &seen, const std::function<void(QInputDialog *)> &answer,
+                QWidget *parent = nullptr)
 {
     QTimer::singleShot(0, qApp, [&seen, answer] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
@@ -49,10 +53,14 @@ QString askWith(const QString &text, Seen &seen, const std::function<void(QInput
         for (const QPushButton *button : dialog->findChildren<QPushButton *>())
             seen.buttons << button->text();
         seen.buttons.sort();
+        seen.flags = dialog->windowFlags();
+        seen.minimumSize = dialog->minimumSize();
+        seen.maximumSize = dialog->maximumSize();
+        seen.frame = dialog->frameGeometry();
         answer(dialog);
     });
     QtDialogs dialogs;
-    return dialogs.prompt(nullptr, text);
+    return dialogs.prompt(parent, text);
 }
 
 } // namespace
@@ -65,6 +73,7 @@ private Q_SLOTS:
     void applicationNames();
     void prompt_data();
     void prompt();
+    void promptWindow();
 };
 
 void TestDialogs::initTestCase()
@@ -121,6 +130,27 @@ void TestDialogs::prompt()
     QCOMPARE(seen.answerAtOpen, QString());
     QVERIFY(seen.maxLength > 40000);
     QCOMPARE(seen.buttons, (QStringList{u"OK"_s, u"Отмена"_s}));
+}
+
+void TestDialogs::promptWindow()
+{
+    QWidget main;
+    main.setGeometry(300, 200, 640, 480);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    Seen seen;
+    askWith(u"введите сторону а"_s, seen, [](QInputDialog *dialog) { dialog->reject(); }, &main);
+
+    // A fixed-size question: it closes, and there is nothing to minimise, maximise or resize.
+    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!seen.minimumSize.isEmpty());
+    QCOMPARE(seen.minimumSize, seen.maximumSize);
+    // Where the platform lets a program place its windows, the prompt opens centred on the main window.
+    const QPoint offset = seen.frame.center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(u"%1, %2"_s.arg(offset.x()).arg(offset.y())));
 }
 
 QTEST_MAIN(TestDialogs)
