@@ -19,6 +19,7 @@
 #include "sketches.h"
 #include "steps.h"
 #include "twips.h"
+#include "windowplacement.h"
 #include "wrappingradiobutton.h"
 
 #include <QAction>
@@ -292,15 +293,24 @@ void Form1::saveGeometry()
     const QRect frame = frameGeometry();
     const QChar point = locale().decimalPoint().front();
     const auto twips = [point](int pixels) { return numberToText(float(pixels * TwipsPerPixel), point); };
-    const std::pair<const char *, int> entries[] = {
+    const std::pair<const char *, int> place[] = {
         {"MainLeft", frame.left()},
         {"MainTop", frame.top()},
+    };
+    const std::pair<const char *, int> size[] = {
         {"MainWidth", frame.width()},
         {"MainHeight", frame.height()},
     };
-    // A store that cannot be written loses these four values, nothing else: the window closes all the same.
-    for (const auto &[key, pixels] : entries)
-        m_settings.write(application, section, QString::fromLatin1(key), twips(pixels));
+    // A store that cannot be written loses these values, nothing else: the window closes all the same.
+    const auto write = [&](const auto &entries) {
+        for (const auto &[key, pixels] : entries)
+            m_settings.write(application, section, QString::fromLatin1(key), twips(pixels));
+    };
+    // Where the window system keeps the window's place to itself, the place Qt reports is
+    // made up: only the size is written, and a place saved earlier stays as it was.
+    if (windowPositionsKnown())
+        write(place);
+    write(size);
 }
 
 void Form1::changeEvent(QEvent *event)
