@@ -119,7 +119,8 @@ def run_inside(program):
             fail(str(failure))
         print('PASS: 3 × 4 = 12 through the window on Wayland')
 
-        os.kill(int(os.environ['TAVRIN_WESTON_PID']), signal.SIGUSR2)
+        # closewindows.so's signal.
+        os.kill(int(os.environ['TAVRIN_WESTON_PID']), signal.SIGRTMIN + 3)
         try:
             status = tavrin.wait(15)
         except subprocess.TimeoutExpired:

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A weston module for the Wayland test: on SIGUSR2 the compositor asks every window on the
-// screen to close (xdg_toplevel.close), as it does when the user closes a window from the
-// compositor's side. Loaded with weston --modules=/path/to/this/module.so.
+// A weston module for the Wayland test: on the signal SIGRTMIN + 3 the compositor asks every
+// window on the screen to close (xdg_toplevel.close), as it does when the user closes a window
+// from the compositor's side. weston keeps the usual signals to itself (SIGUSR1 for Xwayland;
+// weston 14 ends on SIGUSR2), hence a real-time one. Loaded with weston --modules=PATH.
 #include <signal.h>
 #include <wayland-server-core.h>
 
@@ -32,5 +33,5 @@ WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, c
     (void)argc;
     (void)argv;
     struct wl_event_loop *loop = wl_display_get_event_loop(compositor->wl_display);
-    return wl_event_loop_add_signal(loop, SIGUSR2, close_every_window, compositor) ? 0 : -1;
+    return wl_event_loop_add_signal(loop, SIGRTMIN + 3, close_every_window, compositor) ? 0 : -1;
 }
