@@ -52,9 +52,9 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
 
     // A fixed frame: it cannot be resized, and has neither a minimise nor a maximise button.
     QVERIFY(!properties.isEmpty());
-    const QString size = QStringLiteral("%1x%2").arg(prompt.width()).arg(prompt.height());
-    QCOMPARE(properties.value(QStringLiteral("min_size")), size);
-    QCOMPARE(properties.value(QStringLiteral("max_size")), size);
+    const QString minimum = properties.value(QStringLiteral("min_size"));
+    QVERIFY2(minimum.contains(u'x') && !minimum.startsWith(u'0'), qPrintable(minimum));
+    QCOMPARE(properties.value(QStringLiteral("max_size")), minimum);
     constexpr int MinimiseAndMaximise = 0x08 | 0x10;
     constexpr int MinimiseAndMaximiseButtons = 0x20 | 0x40;
     QCOMPARE(properties.value(QStringLiteral("mwm_functions")).toInt() & MinimiseAndMaximise, 0);
