@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -23,8 +24,11 @@ QString QtDialogs::prompt(QWidget *parent, const QString &text)
     // A pasted answer is taken whole, however long.
     if (auto *edit = dialog.findChild<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    // QInputDialog builds its layout when it is first measured, free to grow in width; from
+    // then on the layout holds the prompt at its natural size.
     dialog.adjustSize();
-    dialog.setFixedSize(dialog.size());
+    if (QLayout *layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

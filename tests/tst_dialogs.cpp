@@ -53,6 +53,8 @@ QString askWith(const QString &text, Seen &seen, const std::function<void(QInput
         for (const QPushButton *button : dialog->findChildren<QPushButton *>())
             seen.buttons << button->text();
         seen.buttons.sort();
+        // The prompt as it stays once its layout has settled.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         seen.flags = dialog->windowFlags();
         seen.minimumSize = dialog->minimumSize();
         seen.maximumSize = dialog->maximumSize();

@@ -39,6 +39,9 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
     QTimer::singleShot(0, &main, [&] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
         if (dialog && QTest::qWaitForWindowExposed(dialog)) {
+            // The prompt as it stays once its layout has settled and Qt has told the X server.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QTest::qWait(50);
             properties = windowProperties(dialog);
             prompt = dialog->geometry();
             seen = true;
