@@ -20,6 +20,7 @@
 #include "steps.h"
 #include "twips.h"
 #include "windowframe.h"
+#include "windowplacement.h"
 #include "wrappingradiobutton.h"
 
 #include <QAction>
@@ -341,9 +342,13 @@ void Form1::saveGeometry()
         {QStringLiteral("MainWidth"), twips(frame.width())},
         {QStringLiteral("MainHeight"), twips(frame.height())},
     };
-    // Four writes in this order, kept on disk in one go before the window goes away. A store
-    // that cannot be written loses these four values, nothing else: the window closes all the same.
-    m_settings.writeAll(application, section, entries);
+    // Where the window system keeps the window's place to itself, the place Qt reports is
+    // made up: only the size is written, and a place saved earlier stays as it was.
+    const std::span<const SettingsStore::Entry> known =
+        windowPositionsKnown() ? std::span(entries) : std::span(entries).last(2);
+    // The writes in this order, kept on disk in one go before the window goes away. A store
+    // that cannot be written loses these values, nothing else: the window closes all the same.
+    m_settings.writeAll(application, section, known);
 }
 
 void Form1::changeEvent(QEvent *event)

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
@@ -92,7 +93,8 @@ void fitFileListColumns(QFileDialog &dialog, const QStringList &filters)
 
 QString QtDialogs::prompt(QWidget *parent, const QString &text)
 {
-    QInputDialog dialog(parent);
+    // A fixed-size question: a title and a close button, nothing to minimise or maximise.
+    QInputDialog dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(QCoreApplication::applicationName());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(text);
@@ -102,6 +104,11 @@ QString QtDialogs::prompt(QWidget *parent, const QString &text)
     // A pasted answer is taken whole, however long.
     if (auto *edit = dialog.findChild<QLineEdit *>())
         edit->setMaxLength(std::numeric_limits<int>::max());
+    // QInputDialog builds its layout when it is first measured, free to grow in width; from
+    // then on the layout holds the prompt at its natural size.
+    dialog.adjustSize();
+    if (QLayout *layout = dialog.layout())
+        layout->setSizeConstraint(QLayout::SetFixedSize);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();

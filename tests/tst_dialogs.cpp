@@ -37,10 +37,14 @@ struct Seen {
     QString answerAtOpen;
     int maxLength = 0;
     QStringList buttons;
+    Qt::WindowFlags flags;
+    QSize minimumSize, maximumSize;
+    QRect frame;
 };
 
 // Asks the prompt; once it is open, notes what it shows and lets the step answer it.
-QString askWith(const QString &text, Seen &seen, const std::function<void(QInputDialog *)> &answer)
+QString askWith(const QString &text, Seen &seen, const std::function<void(QInputDialog *)> &answer,
+                QWidget *parent = nullptr)
 {
     QTimer::singleShot(0, qApp, [&seen, answer] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
@@ -58,10 +62,16 @@ QString askWith(const QString &text, Seen &seen, const std::function<void(QInput
         for (const QPushButton *button : dialog->findChildren<QPushButton *>())
             seen.buttons << button->text();
         seen.buttons.sort();
+        // The prompt as it stays once its layout has settled.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        seen.flags = dialog->windowFlags();
+        seen.minimumSize = dialog->minimumSize();
+        seen.maximumSize = dialog->maximumSize();
+        seen.frame = dialog->frameGeometry();
         answer(dialog);
     });
     QtDialogs dialogs;
-    return dialogs.prompt(nullptr, text);
+    return dialogs.prompt(parent, text);
 }
 
 } // namespace
@@ -76,6 +86,7 @@ private Q_SLOTS:
     void prompt();
     void fileDialogShowsItsColumnsWhole();
     void qtsRussianTextsAreBuiltIn();
+    void promptWindow();
 };
 
 void TestDialogs::initTestCase()
@@ -199,6 +210,27 @@ void TestDialogs::qtsRussianTextsAreBuiltIn()
     QVERIFY(builtIn.load(u":/translations/qtbase_ru.qm"_s));
     QCOMPARE(builtIn.translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
     QCOMPARE(builtIn.translate("QFileDialog", "Look in:"), u"Перейти к:"_s);
+}
+
+void TestDialogs::promptWindow()
+{
+    QWidget main;
+    main.setGeometry(300, 200, 640, 480);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    Seen seen;
+    askWith(u"введите сторону а"_s, seen, [](QInputDialog *dialog) { dialog->reject(); }, &main);
+
+    // A fixed-size question: it closes, and there is nothing to minimise, maximise or resize.
+    QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!seen.flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!seen.minimumSize.isEmpty());
+    QCOMPARE(seen.minimumSize, seen.maximumSize);
+    // Where the platform lets a program place its windows, the prompt opens centred on the main window.
+    const QPoint offset = seen.frame.center() - main.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 2, qPrintable(u"%1, %2"_s.arg(offset.x()).arg(offset.y())));
 }
 
 QTEST_MAIN(TestDialogs)

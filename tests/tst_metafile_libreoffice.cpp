@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A drawing that LibreOffice turns into WMF and EMF must look like the same drawing that it
-// turns into PNG. Runs only where LibreOffice is installed; it is not needed to build.
+// turns into PNG. Runs only where LibreOffice is installed; it is not needed to build. Where it
+// is missing the test ends with the code that CTest reports as a skip.
 #include "metafile.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -93,8 +96,7 @@ QString TestLibreOfficeRoundTrip::convert(const QString &format)
 void TestLibreOfficeRoundTrip::initTestCase()
 {
     m_soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (m_soffice.isEmpty())
-        QSKIP("LibreOffice is not installed here");
+    QVERIFY(!m_soffice.isEmpty());
     QVERIFY(m_dir.isValid());
     QFile svg(m_dir.filePath(QStringLiteral("drawing.svg")));
     QVERIFY(svg.open(QIODevice::WriteOnly));
@@ -166,5 +168,16 @@ void TestLibreOfficeRoundTrip::looksLikeThePng()
     QVERIFY2(navy > 100, qPrintable(QString::number(navy)));
 }
 
-QTEST_MAIN(TestLibreOfficeRoundTrip)
+int main(int argc, char *argv[])
+{
+    // The skip code that tests/CMakeLists.txt gives CTest.
+    constexpr int kSkipped = 77;
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
+        std::puts("SKIP: LibreOffice is not installed here");
+        return kSkipped;
+    }
+    QApplication application(argc, argv);
+    TestLibreOfficeRoundTrip test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_metafile_libreoffice.moc"

@@ -20,37 +20,39 @@ import time
 
 TIMEOUT = 10.0
 
-# Every entry box, option button, command button and menu item, by what a screen reader says.
+# Every entry box, option button, command button and menu item, by its AT-SPI role (the
+# suffix of pyatspi's ROLE_ constant: a role's value is fixed, its name text differs between
+# releases) and by what a screen reader says.
 CONTROLS = [
-    ('text', 'сторона a'),
-    ('text', 'сторона b'),
-    ('text', 'высота h'),
-    ('text', 'угол в градусах'),
-    ('text', 'минуты'),
-    ('text', 'площадь'),
-    ('radio button', 'прямоугольник'),
-    ('radio button', 'параллелограмм'),
-    ('radio button', 'трапеция'),
-    ('radio button', 'ромб'),
-    ('radio button', 'треугольник'),
-    ('radio button', 'площадь треугольника по формуле Герона'),
-    ('radio button', 'круг'),
-    ('radio button', 'площадь треугольника , используя угол между сторонами'),
-    ('push button', 'построение'),
-    ('push button', 'очистить'),
-    ('push button', 'выход'),
-    ('menu item', 'действия'),
-    ('menu item', 'прямоугольник'),
-    ('menu item', 'параллелограмм'),
-    ('menu item', 'трапеция'),
-    ('menu item', 'ромб'),
-    ('menu item', 'треугольник'),
-    ('menu item', 'площадь по Герону'),
-    ('menu item', 'площадь круга'),
-    ('menu item', 'площадь треугольника, используя угол между сторонами'),
-    ('menu item', 'об авторе'),
-    ('menu item', 'выход'),
-    ('menu item', 'очистка'),
+    ('TEXT', 'сторона a'),
+    ('TEXT', 'сторона b'),
+    ('TEXT', 'высота h'),
+    ('TEXT', 'угол в градусах'),
+    ('TEXT', 'минуты'),
+    ('TEXT', 'площадь'),
+    ('RADIO_BUTTON', 'прямоугольник'),
+    ('RADIO_BUTTON', 'параллелограмм'),
+    ('RADIO_BUTTON', 'трапеция'),
+    ('RADIO_BUTTON', 'ромб'),
+    ('RADIO_BUTTON', 'треугольник'),
+    ('RADIO_BUTTON', 'площадь треугольника по формуле Герона'),
+    ('RADIO_BUTTON', 'круг'),
+    ('RADIO_BUTTON', 'площадь треугольника , используя угол между сторонами'),
+    ('PUSH_BUTTON', 'построение'),
+    ('PUSH_BUTTON', 'очистить'),
+    ('PUSH_BUTTON', 'выход'),
+    ('MENU_ITEM', 'действия'),
+    ('MENU_ITEM', 'прямоугольник'),
+    ('MENU_ITEM', 'параллелограмм'),
+    ('MENU_ITEM', 'трапеция'),
+    ('MENU_ITEM', 'ромб'),
+    ('MENU_ITEM', 'треугольник'),
+    ('MENU_ITEM', 'площадь по Герону'),
+    ('MENU_ITEM', 'площадь круга'),
+    ('MENU_ITEM', 'площадь треугольника, используя угол между сторонами'),
+    ('MENU_ITEM', 'об авторе'),
+    ('MENU_ITEM', 'выход'),
+    ('MENU_ITEM', 'очистка'),
 ]
 
 
@@ -117,7 +119,7 @@ class ScreenReader:
 
     def _heard(self, event):
         try:
-            self.events.append((event.type, event.source.getRoleName(), event.source.name, event.detail1))
+            self.events.append((event.type, event.source.getRole(), event.source.name, event.detail1))
         except Exception:  # the source may be gone already
             pass
 
@@ -160,8 +162,11 @@ class ScreenReader:
             yield child
             yield from ScreenReader.descendants(child)
 
+    def is_role(self, node, role):
+        return node.getRole() == getattr(self.pyatspi, 'ROLE_' + role)
+
     def find_all(self, node, role, name):
-        return [n for n in self.descendants(node) if n.getRoleName() == role and n.name == name]
+        return [n for n in self.descendants(node) if self.is_role(n, role) and n.name == name]
 
     def find(self, node, role, name):
         found = self.find_all(node, role, name)
@@ -193,18 +198,18 @@ class ScreenReader:
         self.pyatspi.Registry.generateKeyboardEvent(keysym, None, self.pyatspi.KEY_SYM)
 
     def windows(self, app, role):
-        return [w for w in app if w is not None and w.getRoleName() == role]
+        return [w for w in app if w is not None and self.is_role(w, role)]
 
     def texts_in(self, window):
         """What a screen reader reads out of a window: its name and its labels."""
         said = [window.name]
         for node in self.descendants(window):
-            if node.getRoleName() == 'label':
+            if self.is_role(node, 'LABEL'):
                 said.append(node.name)
         return said
 
     def activated(self, role):
-        return [e for e in self.events if e[0] == 'window:activate' and e[1] == role]
+        return [e for e in self.events if e[0] == 'window:activate' and e[1] == getattr(self.pyatspi, 'ROLE_' + role)]
 
 
 KEY_RETURN = 0xff0d
@@ -216,22 +221,22 @@ def check_controls(reader, app):
     if missing:
         raise Failure('not found by name: ' + ', '.join('%s "%s"' % m for m in missing))
     # The window's "выход" is both a button and a menu command; each is found by its role.
-    if len(reader.find_all(app, 'push button', 'выход')) != 1:
-        raise Failure('more than one push button "выход"')
+    if len(reader.find_all(app, 'PUSH_BUTTON', 'выход')) != 1:
+        raise Failure('more than one PUSH_BUTTON "выход"')
 
 
 def check_rectangle_through_the_bus(reader, app):
-    side_a = reader.find(app, 'text', 'сторона a')
-    side_b = reader.find(app, 'text', 'сторона b')
-    result = reader.find(app, 'text', 'площадь')
+    side_a = reader.find(app, 'TEXT', 'сторона a')
+    side_b = reader.find(app, 'TEXT', 'сторона b')
+    result = reader.find(app, 'TEXT', 'площадь')
     reader.type_into(side_a, '3')
     reader.type_into(side_b, '4')
     if (reader.text(side_a), reader.text(side_b)) != ('3', '4'):
         raise Failure('typing through the bus left %r and %r' % (reader.text(side_a), reader.text(side_b)))
-    reader.press(reader.find(app, 'radio button', 'прямоугольник'), 'Toggle')
+    reader.press(reader.find(app, 'RADIO_BUTTON', 'прямоугольник'), 'Toggle')
     reader.wait_for('the area 12 in the result box', lambda: reader.text(result) == '12')
     # The formula caption is read out as it is shown, every blank kept.
-    labels = [n.name for n in reader.descendants(app) if n.getRoleName() == 'label']
+    labels = [n.name for n in reader.descendants(app) if reader.is_role(n, 'LABEL')]
     if 'площадь прямоугольника равна     S=ab ' not in labels:
         raise Failure('the formula caption is not read out; the labels say %r' % labels)
 
@@ -242,19 +247,19 @@ def wait_for_window(reader, app, role, what):
 
 def check_prompts_by_keyboard(reader, app):
     """The rhombus from the menu: its prompts are announced with their texts; Enter confirms, Esc cancels."""
-    result = reader.find(app, 'text', 'площадь')
-    rhombus = reader.find(app, 'menu item', 'ромб')
+    result = reader.find(app, 'TEXT', 'площадь')
+    rhombus = reader.find(app, 'MENU_ITEM', 'ромб')
     for answer_d2, expected in (('4', '12'), (None, '0')):
         reader.events.clear()
         reader.press(rhombus)
         for prompt_text, answer in (('введите диагональ d1', '6'), ('введите диагональ d2', answer_d2)):
             dialog = reader.wait_for('the prompt "%s"' % prompt_text,
-                                     lambda: next((w for w in reader.windows(app, 'dialog')
+                                     lambda: next((w for w in reader.windows(app, 'DIALOG')
                                                    if prompt_text in reader.texts_in(w)), None))
             reader.wait_for('the prompt "%s" to become the active window' % prompt_text,
-                            lambda: reader.activated('dialog'))
+                            lambda: reader.activated('DIALOG'))
             entry = reader.wait_for('the focus in the prompt\'s entry', lambda: next(
-                (n for n in reader.descendants(dialog) if n.getRoleName() == 'text'
+                (n for n in reader.descendants(dialog) if reader.is_role(n, 'TEXT')
                  and n.getState().contains(reader.pyatspi.STATE_FOCUSED)), None))
             reader.events.clear()
             if answer is None:
@@ -264,7 +269,7 @@ def check_prompts_by_keyboard(reader, app):
                 reader.type_into(entry, answer)
                 reader.key(KEY_RETURN)
             reader.wait_for('the prompt "%s" to close' % prompt_text,
-                            lambda: prompt_text not in [t for w in reader.windows(app, 'dialog')
+                            lambda: prompt_text not in [t for w in reader.windows(app, 'DIALOG')
                                                         for t in reader.texts_in(w)])
         reader.wait_for('the rhombus area %s' % expected, lambda: reader.text(result) == expected)
 
@@ -272,26 +277,26 @@ def check_prompts_by_keyboard(reader, app):
 def check_warning(reader, app):
     """An area beyond the single-precision range: the warning is announced, the result box is
     emptied so that no earlier area stands beside the new sides, and the window goes on."""
-    side_a = reader.find(app, 'text', 'сторона a')
-    side_b = reader.find(app, 'text', 'сторона b')
-    result = reader.find(app, 'text', 'площадь')
+    side_a = reader.find(app, 'TEXT', 'сторона a')
+    side_b = reader.find(app, 'TEXT', 'сторона b')
+    result = reader.find(app, 'TEXT', 'площадь')
     reader.type_into(side_a, '1e30')
     reader.type_into(side_b, '1e30')
     reader.events.clear()
-    reader.press(reader.find(app, 'radio button', 'прямоугольник'), 'Toggle')
-    alert = wait_for_window(reader, app, 'alert', 'the warning box')
-    reader.wait_for('the warning to become the active window', lambda: reader.activated('alert'))
+    reader.press(reader.find(app, 'RADIO_BUTTON', 'прямоугольник'), 'Toggle')
+    alert = wait_for_window(reader, app, 'ALERT', 'the warning box')
+    reader.wait_for('the warning to become the active window', lambda: reader.activated('ALERT'))
     said = reader.texts_in(alert)
     if 'Площадь слишком велика: её нельзя вычислить.' not in said:
         raise Failure('the warning says %r' % said)
     reader.key(KEY_RETURN)
-    reader.wait_for('the warning to close', lambda: not reader.windows(app, 'alert'))
+    reader.wait_for('the warning to close', lambda: not reader.windows(app, 'ALERT'))
     if reader.text(result) != '':
         raise Failure('after the failed area the result box shows %r' % reader.text(result))
     # The window goes on: the next area is computed as usual.
     reader.type_into(side_a, '2')
     reader.type_into(side_b, '5')
-    reader.press(reader.find(app, 'radio button', 'прямоугольник'), 'Toggle')
+    reader.press(reader.find(app, 'RADIO_BUTTON', 'прямоугольник'), 'Toggle')
     reader.wait_for('the area 10 after the warning', lambda: reader.text(result) == '10')
 
 
@@ -307,7 +312,7 @@ def run_inside(program):
     try:
         reader = ScreenReader(pyatspi, GLib, Gio)
         app = reader.application('Tavrin')
-        reader.wait_for('the main window', lambda: reader.windows(app, 'frame'))
+        reader.wait_for('the main window', lambda: reader.windows(app, 'FRAME'))
         checks = [
             ('every control by its name', check_controls),
             ('typing and pressing through the bus', check_rectangle_through_the_bus),

@@ -13,6 +13,18 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# The package, without its architecture, that holds the library SONAME as PROGRAM loads it.
+owner() {
+    path=$(ldd "$2" | awk -v soname="$1" '$1 == soname { print $3 }')
+    [ -n "$path" ] || fail "$2 does not find $1"
+    # On a merged /usr, dpkg knows a library by one of its two paths only.
+    for candidate in "$path" "$(readlink -f "$path")" "/usr$path" "${path#/usr}"; do
+        package=$(dpkg-query -S "$candidate" 2>/dev/null | head -n 1 | cut -d: -f1) || true
+        [ -n "$package" ] && { echo "$package"; return 0; }
+    done
+    fail "no installed package holds $path"
+}
+
 case $mode in
 install)
     cmake --install "$build" --prefix "$scratch/root/usr" >/dev/null
@@ -32,9 +44,16 @@ package)
     [ "$(field Section)" = education ] || fail "section is '$(field Section)'"
     field Maintainer | grep -q '<.*@.*>' || fail "no maintainer address"
     [ -n "$(field Description)" ] || fail "no description"
-    # dpkg-shlibdeps found the Qt libraries the program links.
-    for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
-        field Depends | grep -q "\\b$lib\\b" || fail "Depends lacks $lib: $(field Depends)"
+    # dpkg-shlibdeps found the package of every library the program links, under the name
+    # this release gives it, and the window-system plugins of X11 and Wayland are named.
+    program=$root/bin/tavrin
+    expected_depends="qt6-qpa-plugins qt6-wayland"
+    for soname in $(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }'); do
+        expected_depends="$expected_depends $(owner "$soname" "$program")" || exit 1
+    done
+    depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
+    for name in $expected_depends; do
+        case $depends in *" $name "*) ;; *) fail "Depends lacks $name: $(field Depends)" ;; esac
     done
     # Installed without its recommendations the window looks and reads the same: the faces
     # it is laid out with are dependencies, and Qt's Russian texts are built in, so that

@@ -3,34 +3,11 @@
 #include "aboutwindow.h"
 #include "application.h"
 #include "formdriver.h"
+#include "windowproperties.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMap>
-#include <QProcess>
 #include <QTest>
-
-namespace {
-
-// What windowproperties.py reads off the window.
-QMap<QString, QString> windowProperties(const QWidget *window)
-{
-    QProcess reader;
-    reader.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(TAVRIN_WINDOW_PROPERTIES), QString::number(window->winId())});
-    if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
-        qWarning("windowproperties.py: %s", reader.readAllStandardError().constData());
-        return {};
-    }
-    QMap<QString, QString> properties;
-    for (const QString &line : QString::fromUtf8(reader.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
-        const qsizetype equals = line.indexOf(u'=');
-        properties.insert(line.left(equals), line.mid(equals + 1));
-    }
-    return properties;
-}
-
-} // namespace
 
 class TestAboutOnScreen : public QObject
 {
