@@ -124,7 +124,7 @@ LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         return failure(QStringLiteral("файл не удаётся прочитать до конца"));
-    const metafile::Picture picture = metafile::render(bytes);
+    const metafile::Picture picture = metafile::render(bytes, visibleSize);
     if (picture.image.isNull())
         return failure(picture.error.isEmpty() ? QStringLiteral("метафайл повреждён") : picture.error);
     return {visiblePart(picture.image, visibleSize), QString()};

@@ -89,7 +89,7 @@ void TestMetafileCorpus::asTheTableSays()
     const QByteArray bytes = file.readAll();
     QElapsedTimer timer;
     timer.start();
-    const metafile::Picture picture = metafile::render(bytes);
+    const metafile::Picture picture = metafile::render(bytes, CorpusEntry::kScreen);
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed < kMillisecondsPerFile, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     QVERIFY(picture.image.isNull() != picture.error.isEmpty());

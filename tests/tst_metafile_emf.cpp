@@ -49,6 +49,7 @@ private Q_SLOTS:
     void damagedRecordSizeEndsPlayback();
     void objectIndexPastTheTableIsIgnored();
     void bitmapOffsetsOutsideTheRecordDrawNothing();
+    void pastTheCapsOnlyWhatCanShowIsDrawn();
     void extremeCoordinatesAndTransformsStayInside_data();
     void extremeCoordinatesAndTransformsStayInside();
 };
@@ -117,6 +118,18 @@ void TestEmf::drawsEachRecordFamily_data()
     QTest::newRow("bezier, 16 bits")
         << canvas().pen(1, 0, 4, kBlue).select(1).poly(kPolyBezier16, {{10, 50}, {30, 50}, {60, 50}, {90, 50}}).bytes()
         << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}};
+    QTest::newRow("frame away from the origin: device pixel 0 at its offset")
+        << EmfWriter({-1270, -2540, 2540, 2540}).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2)
+               .rectangle(-40, -90, -10, -10).bytes()
+        << QList<Probe>{{{20, 50}, kRed}, {{45, 50}, kNothing}, {{20, 2}, kNothing}};
+    QTest::newRow("micrometres that are not the millimetres' screen are left aside")
+        << canvas().micrometres(2540000, 2540000).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2)
+               .rectangle(10, 10, 50, 50).bytes()
+        << QList<Probe>{{{30, 30}, kRed}, {{60, 60}, kNothing}};
+    QTest::newRow("a pen far thinner than a pixel is one pixel wide")
+        << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 0, 2, kBlue).select(1)
+               .poly(kPolyline, {{100, 500}, {900, 500}}).bytes()
+        << QList<Probe>{{{48, 48}, kBlue}, {{48, 46}, kNothing}};
     QTest::newRow("polypolygon, alternate fill leaves the hole")
         << filled(kRed).polyPoly(kPolyPolygon16, {QPolygon({{10, 10}, {86, 10}, {86, 86}, {10, 86}}),
                                                   QPolygon({{30, 30}, {66, 30}, {66, 66}, {30, 66}})}).bytes()
@@ -275,7 +288,7 @@ void TestEmf::refusals_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
-    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     const QString noSize = QStringLiteral("в метафайле не указан размер рисунка");
     const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
     QTest::newRow("frame of no width") << EmfWriter({0, 0, 0, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
@@ -284,6 +297,11 @@ void TestEmf::refusals_data()
     QTest::newRow("more pixels than the cap") << EmfWriter({0, 0, 250000, 250000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
     QTest::newRow("widest frame a header can hold") << EmfWriter({-2147483647, 0, 2147483647, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
     QTest::newRow("header only") << canvas().bytes() << nothing;
+    QTest::newRow("cut inside its only shape") << filled(kRed).rectangle(0, 0, 50, 50).bytes().chopped(20 + 8)
+                                               << QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
+    QTest::newRow("drawn only in EMF+ comments")
+        << canvas().record(70, ByteWriter().u32(32).raw("EMF+").u16(0x4001).u16(1).u32(28).u32(16).zeros(16)).bytes()
+        << QStringLiteral("рисунок записан только командами EMF+, а их эта программа не рисует");
     QTest::newRow("header record larger than the file") << [] {
         QByteArray d = filled(kRed).rectangle(0, 0, 9, 9).bytes();
         patchU32(d, 4, 1 << 20);
@@ -391,6 +409,23 @@ void TestEmf::bitmapOffsetsOutsideTheRecordDrawNothing()
     QVERIFY2(partial.error.isEmpty(), qPrintable(partial.error));
     const QString problems = checkProbes(partial.image, {{{48, 90}, kBlue}, {{48, 40}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::pastTheCapsOnlyWhatCanShowIsDrawn()
+{
+    // 4.4 m wide: its top left screenful is drawn at the picture's own scale, and the red
+    // square at 10–50 pixels sits where it would in the whole picture.
+    const QByteArray wide = EmfWriter({0, 0, 433600, 2540}).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed)
+                                .select(2).rectangle(10, 10, 50, 50).bytes();
+    const metafile::Picture picture = metafile::render(wide, QSize(800, 600));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(800, 96));
+    const QString problems = checkProbes(picture.image, {{{30, 30}, kRed}, {{60, 60}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    // Even the visible part is held to the caps.
+    QCOMPARE(metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
+                              QSize(20000, 20000)).error,
+             QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside_data()

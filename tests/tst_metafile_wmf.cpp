@@ -352,7 +352,7 @@ void TestWmf::refusals_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
-    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     QTest::newRow("not a metafile") << QByteArray("GIF89a......") << QStringLiteral("это не метафайл");
     QTest::newRow("units per inch of 0")
         << filled(kRed).placeable({0, 0, 100, 100}, 0).rectangle(0, 0, 50, 50).bytes()
@@ -426,7 +426,7 @@ void TestWmf::damagedRecordSizeEndsPlayback()
     // Cut just before that record, the same picture; cut inside the first rectangle, none.
     QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
     const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
-    QCOMPARE(none.error, QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+    QCOMPARE(none.error, QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура"));
 }
 
 void TestWmf::objectIndexPastTheTableIsIgnored()
@@ -456,7 +456,7 @@ void TestWmf::bitmapShorterThanItsHeaderShowsItsRows()
     // A header that claims more palette than there is bytes: nothing to decode, no picture.
     const QByteArray noBits = dibHeader(4, 4, 8, 0, {}).left(40);
     QCOMPARE(metafile::render(canvas().stretchDib({0, 0, 100, 100}, {4, 4}, noBits).bytes()).error,
-             QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+             QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего"));
 }
 
 void TestWmf::extremeCoordinatesStayInsideThePicture()

@@ -25,10 +25,11 @@ enum Type : std::uint32_t {
     SetDiBitsToDevice = 80, StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83,
     ExtTextOutW = 84, PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88,
     PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93,
-    CreateDibPatternBrushPt = 94, ExtCreatePen = 95,
+    CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
 };
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
+constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 
 QColor readColour(RecordReader &r)
@@ -103,7 +104,7 @@ double millimetresPerUnit(int metricMode)
 
 } // namespace
 
-Picture EmfPlayer::render(QByteArrayView data)
+Picture EmfPlayer::render(QByteArrayView data, QSize visible)
 {
     RecordReader r(data);
     const std::uint32_t type = r.u32();
@@ -126,10 +127,13 @@ Picture EmfPlayer::render(QByteArrayView data)
     const qint64 height = std::llround(double(frameHeight) * 96 / 2540);
     if (width <= 0 || height <= 0)
         return {{}, messages::noSize()};
-    if (!fitsCaps(width, height))
+    const QSize canvas = canvasSize(width, height, visible);
+    if (canvas.isEmpty())
         return {{}, messages::tooLarge()};
 
     // How large a device pixel is: in micrometres where the header says, else in millimetres.
+    // Some writers fill the micrometres with numbers that are not the same screen's size
+    // (a 1024-pixel screen 6.6 m wide); those are the millimetres' poor copy and are ignored.
     QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
     if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
         perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
@@ -137,7 +141,9 @@ Picture EmfPlayer::render(QByteArrayView data)
         RecordReader extension(data);
         extension.seek(100);
         const QPointF micrometres = readPoint(extension);
-        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0)
+        const auto agrees = [](double micro, double milli) { return milli <= 0 || std::abs(micro / 1000 - milli) <= 1; };
+        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0
+            && agrees(micrometres.x(), deviceMillimetres.x()) && agrees(micrometres.y(), deviceMillimetres.y()))
             perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
     }
     // Device pixels to hundredths of a millimetre, then the frame onto the picture.
@@ -146,13 +152,16 @@ Picture EmfPlayer::render(QByteArrayView data)
     const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
                                      -double(frameTop) * height / double(frameHeight));
 
-    EmfPlayer player(QSize(int(width), int(height)), deviceToPicture, perMillimetre);
+    EmfPlayer player(canvas, deviceToPicture, perMillimetre);
     if (!player.isValid())
         return {{}, messages::noMemory()};
     player.resizeObjectTable(handles);
-    player.play(data, qsizetype(headerSize));
-    if (!player.hasDrawn())
-        return {{}, messages::nothingDrawn()};
+    const bool whole = player.play(data, qsizetype(headerSize));
+    if (!player.hasDrawn()) {
+        if (player.m_sawEmfPlus)
+            return {{}, messages::onlyEmfPlus()};
+        return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
+    }
     return {player.finish(), {}};
 }
 
@@ -185,20 +194,28 @@ QTransform EmfPlayer::transform() const
     return state.world * page * m_deviceToPicture;
 }
 
-void EmfPlayer::play(QByteArrayView data, qsizetype start)
+bool EmfPlayer::play(QByteArrayView data, qsizetype start)
 {
     qsizetype pos = start;
     while (data.size() - pos >= 8 && !isExhausted()) {
         RecordReader head(data.sliced(pos, 8));
         const std::uint32_t type = head.u32();
         const std::uint32_t size = head.u32();
-        if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
-            return;
+        if (type == Eof)
+            return true;
+        if (size < 8 || size > std::uint64_t(data.size() - pos))
+            return false;
         const RecordReader record(data.sliced(pos, qsizetype(size)));
         RecordReader params(data.sliced(pos + 8, qsizetype(size) - 8));
+        if (type == Comment) {
+            RecordReader comment = params;
+            comment.u32();
+            m_sawEmfPlus = m_sawEmfPlus || (comment.u32() == kEmfPlusSignature && comment.ok());
+        }
         playRecord(type, params, record);
         pos += qsizetype(size);
     }
+    return isExhausted();
 }
 
 void EmfPlayer::playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record)

@@ -12,13 +12,14 @@ namespace metafile {
 class EmfPlayer final : public Playback
 {
 public:
-    static Picture render(QByteArrayView data);
+    static Picture render(QByteArrayView data, QSize visible);
 
 private:
     EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre);
 
     QTransform transform() const override;
-    void play(QByteArrayView data, qsizetype start);
+    // true when playback reached the end record, false when a damaged record stopped it.
+    bool play(QByteArrayView data, qsizetype start);
     void playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record);
     bool playState(std::uint32_t type, RecordReader &r);
     bool playClip(std::uint32_t type, RecordReader &r);
@@ -30,6 +31,7 @@ private:
 
     QTransform m_deviceToPicture;
     QSizeF m_pixelsPerMillimetre;
+    bool m_sawEmfPlus = false;
 };
 
 } // namespace metafile

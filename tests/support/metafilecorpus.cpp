@@ -3,7 +3,7 @@
 // with our player, and lays pictures from several folders side by side for a person to compare.
 //
 //   metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]   the table on stdout, times on stderr
-//   metafile_corpus sheet OUT-PREFIX FOLDER... -- NAME...      contact sheets OUT-PREFIX-N.png
+//   metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...   contact sheets OUT-PREFIX-NN.png
 #include "corpusentry.h"
 #include "metafile.h"
 
@@ -65,7 +65,7 @@ int table(const QStringList &args)
         const QByteArray bytes = file.readAll();
         QElapsedTimer timer;
         timer.start();
-        const metafile::Picture picture = metafile::render(bytes);
+        const metafile::Picture picture = metafile::render(bytes, CorpusEntry::kScreen);
         const qint64 elapsed = timer.nsecsElapsed();
         total += elapsed;
         times.append({elapsed, name});
@@ -84,15 +84,37 @@ int table(const QStringList &args)
     return 0;
 }
 
+// The image without its white or transparent margins: a renderer that draws the picture on a
+// page puts it somewhere on the page.
+QImage trimmed(const QImage &image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QRect used;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) > 16 && qGray(line[x]) < 250)
+                used |= QRect(x, y, 1, 1);
+    }
+    return used.isEmpty() ? image : image.copy(used);
+}
+
 // The pictures of one name from every folder side by side, each scaled into its cell on
-// white, the folder's name above the row's first picture.
+// white, the folder's name above the row's first picture. A folder given as trim:FOLDER
+// has its pictures' white margins cut off first.
 int sheet(const QStringList &args)
 {
     const qsizetype split = args.indexOf(QStringLiteral("--"));
     if (split < 2)
         return 2;
     const QString prefix = args[0];
-    const QStringList folders = args.mid(1, split - 1);
+    QStringList folders = args.mid(1, split - 1);
+    QList<bool> trim;
+    for (QString &folder : folders) {
+        trim.append(folder.startsWith(QLatin1String("trim:")));
+        if (trim.last())
+            folder.remove(0, 5);
+    }
     const QStringList names = args.mid(split + 1);
     constexpr int cellWidth = 320, cellHeight = 240, label = 18, perSheet = 8;
     for (qsizetype first = 0, page = 1; first < names.size(); first += perSheet, ++page) {
@@ -110,7 +132,9 @@ int sheet(const QStringList &args)
             for (qsizetype c = 0; c < folders.size(); ++c) {
                 const QRect cell(8 + int(c) * (cellWidth + 8), top + label, cellWidth, cellHeight);
                 p.fillRect(cell, Qt::white);
-                const QImage image(QDir(folders[c]).filePath(base + QStringLiteral(".png")));
+                QImage image(QDir(folders[c]).filePath(base + QStringLiteral(".png")));
+                if (trim[c] && !image.isNull())
+                    image = trimmed(image);
                 QString caption = base;
                 if (image.isNull()) {
                     caption += QStringLiteral(" — нет рисунка");
@@ -142,6 +166,6 @@ int main(int argc, char **argv)
     if (command == QLatin1String("sheet"))
         return sheet(args);
     std::fprintf(stderr, "usage: metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]\n"
-                         "       metafile_corpus sheet OUT-PREFIX FOLDER... -- NAME...\n");
+                         "       metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...\n");
     return 2;
 }
