@@ -299,9 +299,9 @@ void TestEmf::refusals_data()
     QTest::newRow("header only") << canvas().bytes() << nothing;
     QTest::newRow("cut inside its only shape") << filled(kRed).rectangle(0, 0, 50, 50).bytes().chopped(20 + 8)
                                                << QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
-    QTest::newRow("drawn only in EMF+ comments")
+    QTest::newRow("an EMF+ header and nothing more")
         << canvas().record(70, ByteWriter().u32(32).raw("EMF+").u16(0x4001).u16(1).u32(28).u32(16).zeros(16)).bytes()
-        << QStringLiteral("рисунок записан только командами EMF+, а их эта программа не рисует");
+        << nothing;
     QTest::newRow("header record larger than the file") << [] {
         QByteArray d = filled(kRed).rectangle(0, 0, 9, 9).bytes();
         patchU32(d, 4, 1 << 20);

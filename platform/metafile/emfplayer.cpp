@@ -96,6 +96,51 @@ std::optional<QTransform> readXform(RecordReader &r)
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
+// The EMF+ records of a comment's parameters, null when it holds none.
+QByteArrayView emfPlusRecords(const RecordReader &params)
+{
+    RecordReader r = params;
+    const qint64 size = r.u32();
+    if (r.u32() != kEmfPlusSignature || !r.ok() || size < 4)
+        return {};
+    const QByteArrayView records = r.bytes(std::min<qint64>(size - 4, r.remaining()));
+    return records.isNull() ? QByteArrayView("", 0) : records;
+}
+
+// Whether the file has EMF+ records (empty when it has none), and whether we draw every kind it uses.
+std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start)
+{
+    std::optional<bool> playable;
+    qsizetype pos = start;
+    while (data.size() - pos >= 8) {
+        RecordReader head(data.sliced(pos, 8));
+        const std::uint32_t type = head.u32();
+        const std::uint32_t size = head.u32();
+        if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
+            break;
+        if (type == Comment) {
+            RecordReader r(emfPlusRecords(RecordReader(data.sliced(pos + 8, qsizetype(size) - 8))));
+            while (r.remaining() >= 12) {
+                const qsizetype at = r.position();
+                const std::uint16_t plusType = r.u16();
+                const std::uint16_t flags = r.u16();
+                const qint64 plusSize = r.u32();
+                if (plusSize < 12 || !r.skip(plusSize - 8))
+                    break;
+                RecordReader object(r.at(at + 12, plusSize - 12));
+                if (flags & 0x8000)
+                    object.u32(); // the whole size of an object in pieces
+                object.u32(); // version
+                // A picture drawn from another metafile inside is not drawn here.
+                const bool embedded = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
+                playable = playable.value_or(true) && EmfPlusPlayer::plays(plusType) && !embedded;
+            }
+        }
+        pos += qsizetype(size);
+    }
+    return playable;
+}
+
 double millimetresPerUnit(int metricMode)
 {
     static const double units[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
@@ -152,21 +197,27 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible)
     const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
                                      -double(frameTop) * height / double(frameHeight));
 
-    EmfPlayer player(canvas, deviceToPicture, perMillimetre);
-    if (!player.isValid())
-        return {{}, messages::noMemory()};
-    player.resizeObjectTable(handles);
-    const bool whole = player.play(data, qsizetype(headerSize));
-    if (!player.hasDrawn()) {
-        if (player.m_sawEmfPlus)
-            return {{}, messages::onlyEmfPlus()};
-        return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
+    // A file whose EMF+ part uses records we do not draw is drawn from its plain records,
+    // unless they draw nothing.
+    const std::optional<bool> plusPlayable = emfPlusPlayable(data, qsizetype(headerSize));
+    for (const Plus plus : {Plus::Ignore, Plus::Draw}) {
+        if (plus == Plus::Ignore && plusPlayable.value_or(false))
+            continue;
+        EmfPlayer player(canvas, deviceToPicture, perMillimetre, plus);
+        if (!player.isValid())
+            return {{}, messages::noMemory()};
+        player.resizeObjectTable(handles);
+        const bool whole = player.play(data, qsizetype(headerSize));
+        if (player.hasDrawn())
+            return {player.finish(), {}};
+        if (!plusPlayable || plus == Plus::Draw)
+            return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
     }
-    return {player.finish(), {}};
+    return {{}, messages::nothingDrawn()};
 }
 
-EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre)
-    : Playback(size), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre)
+EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus)
+    : Playback(size), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre), m_plusMode(plus)
 {
 }
 
@@ -208,11 +259,13 @@ bool EmfPlayer::play(QByteArrayView data, qsizetype start)
         const RecordReader record(data.sliced(pos, qsizetype(size)));
         RecordReader params(data.sliced(pos + 8, qsizetype(size) - 8));
         if (type == Comment) {
-            RecordReader comment = params;
-            comment.u32();
-            m_sawEmfPlus = m_sawEmfPlus || (comment.u32() == kEmfPlusSignature && comment.ok());
+            if (m_plusMode == Plus::Draw) {
+                if (const QByteArrayView records = emfPlusRecords(params); !records.isNull())
+                    m_plus.play(records);
+            }
+        } else if (m_plusMode == Plus::Ignore || !m_plus.started() || m_plus.plainRecordsWanted()) {
+            playRecord(type, params, record);
         }
-        playRecord(type, params, record);
         pos += qsizetype(size);
     }
     return isExhausted();

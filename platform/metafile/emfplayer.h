@@ -1,21 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "emfpluscanvas.h"
+#include "emfplusplayer.h"
 #include "metafile.h"
 #include "playback.h"
 #include "recordreader.h"
 
 namespace metafile {
 
-// Plays an enhanced (32-bit) metafile. EMF+ records riding in comments are skipped: every
-// writer that uses them also writes the plain records.
-class EmfPlayer final : public Playback
+// Plays an enhanced (32-bit) metafile, and the EMF+ records riding in its comments: where
+// they come, they are the picture and the plain records after them their fallback.
+class EmfPlayer final : public Playback, private EmfPlusCanvas
 {
 public:
     static Picture render(QByteArrayView data, QSize visible);
 
 private:
-    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre);
+    enum class Plus { Draw, Ignore };
+    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus);
+
+    QPainter *plusPainter() override { return painter(); }
+    QSize plusSize() const override { return size(); }
+    QTransform plusDeviceToPicture() const override { return m_deviceToPicture; }
+    bool plusSpend(double work) override { return spend(work); }
+    bool plusExhausted() const override { return isExhausted(); }
+    void plusDrawn(const QRectF &pixels) override { noteDrawn(pixels); }
 
     QTransform transform() const override;
     // true when playback reached the end record, false when a damaged record stopped it.
@@ -31,7 +41,8 @@ private:
 
     QTransform m_deviceToPicture;
     QSizeF m_pixelsPerMillimetre;
-    bool m_sawEmfPlus = false;
+    Plus m_plusMode;
+    EmfPlusPlayer m_plus{*this};
 };
 
 } // namespace metafile

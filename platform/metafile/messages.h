@@ -18,10 +18,6 @@ inline QString brokenBeforeDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
 }
-inline QString onlyEmfPlus()
-{
-    return QStringLiteral("рисунок записан только командами EMF+, а их эта программа не рисует");
-}
 inline QString noMemory() { return QStringLiteral("не хватает памяти для рисунка"); }
 
 } // namespace metafile::messages

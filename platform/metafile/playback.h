@@ -104,6 +104,12 @@ protected:
     // Bytes in a font's character set as text.
     static QString decodeText(QByteArrayView bytes, int charset);
 
+    // For drawing that brings its own pens and brushes (EMF+): the painter, null when the
+    // picture could not be made, and the budget it paints under.
+    QPainter *painter() { return m_painter.get(); }
+    bool spend(double work);
+    void noteDrawn(const QRectF &pixels);
+
 private:
     QPointF toPixels(QPointF logical) const;
     QPainterPath toPixels(const QPainterPath &logical) const;
@@ -113,8 +119,6 @@ private:
     void continuePath(const QPainterPath &pixels);
     bool prepareRop();
     QPen makePen() const;
-    bool spend(double work);
-    void noteDrawn(const QRectF &pixels);
     void applyClip();
 
     QImage m_image;

@@ -4,6 +4,7 @@
 //
 //   metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]   the table on stdout, times on stderr
 //   metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...   contact sheets OUT-PREFIX-NN.png
+//   metafile_corpus compare OUR-FOLDER THEIR-FOLDER             how far apart, most different first
 #include "corpusentry.h"
 #include "metafile.h"
 
@@ -152,6 +153,29 @@ int sheet(const QStringList &args)
     return 0;
 }
 
+// How far each picture of one folder is from the same name's in the other, both without
+// their margins, as the fingerprints' total difference: a list for a person to start from,
+// most different first.
+int compare(const QStringList &args)
+{
+    if (args.size() < 2)
+        return 2;
+    const QDir ours(args[0]), theirs(args[1]);
+    QList<std::pair<int, QString>> differences;
+    for (const QString &name : ours.entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
+        const QImage a(ours.filePath(name)), b(theirs.filePath(name));
+        if (a.isNull() || b.isNull())
+            continue;
+        const int total = PictureFingerprint::of(trimmed(a)).totalDifference(PictureFingerprint::of(trimmed(b)));
+        differences.append({total, name});
+    }
+    std::sort(differences.begin(), differences.end(), std::greater<>());
+    QTextStream out(stdout);
+    for (const auto &[total, name] : differences)
+        out << total << '\t' << name << '\n';
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -165,7 +189,10 @@ int main(int argc, char **argv)
         return table(args);
     if (command == QLatin1String("sheet"))
         return sheet(args);
+    if (command == QLatin1String("compare"))
+        return compare(args);
     std::fprintf(stderr, "usage: metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]\n"
-                         "       metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...\n");
+                         "       metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...\n"
+                         "       metafile_corpus compare OUR-FOLDER THEIR-FOLDER\n");
     return 2;
 }

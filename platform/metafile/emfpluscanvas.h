@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+#include <QTransform>
+
+namespace metafile {
+
+// What the EMF+ player paints on: the picture of the EMF player that carries it, with that
+// picture's share of work, so that both record sets draw under one budget.
+class EmfPlusCanvas
+{
+public:
+    virtual ~EmfPlusCanvas() = default;
+
+    // Null once the picture could not be made.
+    virtual QPainter *plusPainter() = 0;
+    virtual QSize plusSize() const = 0;
+    // Reference device pixels to picture pixels.
+    virtual QTransform plusDeviceToPicture() const = 0;
+    // Takes work from the budget; false once it is spent, and nothing more is painted.
+    virtual bool plusSpend(double work) = 0;
+    virtual bool plusExhausted() const = 0;
+    virtual void plusDrawn(const QRectF &pixels) = 0;
+};
+
+} // namespace metafile
