@@ -27,6 +27,18 @@ inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 256;
 inline constexpr double kPointWork = 4;
 inline constexpr double kDecodeWork = 2;
+// What one picture may spend and hold. A metafile drawn inside another (an EMF+ image)
+// gets a sixteenth of the work, paid out of the outer picture's budget first, and a
+// quarter of the pixels, and none of its own inside it: however deep a file nests them,
+// its cost stays that of one picture.
+struct PlayLimits
+{
+    double budget = kPaintBudget;
+    qint64 maxPixels = kMaxPixels;
+    bool embedded = true; // may it draw metafiles inside itself
+};
+inline constexpr PlayLimits kEmbeddedLimits{kPaintBudget / 16, kMaxPixels / 4, false};
+
 // Points one record may hold; more is no drawing but a file made to fill the memory.
 inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 

@@ -4,6 +4,7 @@
 #include "caps.h"
 #include "dib.h"
 #include "messages.h"
+#include "wmfplayer.h"
 
 #include <cmath>
 #include <optional>
@@ -107,8 +108,9 @@ QByteArrayView emfPlusRecords(const RecordReader &params)
     return records.isNull() ? QByteArrayView("", 0) : records;
 }
 
-// Whether the file has EMF+ records (empty when it has none), and whether we draw every kind it uses.
-std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start)
+// Whether the file has EMF+ records (empty when it has none), and whether we draw every kind it
+// uses; embedded: whether it may draw metafiles inside itself.
+std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start, bool embedded)
 {
     std::optional<bool> playable;
     qsizetype pos = start;
@@ -131,14 +133,60 @@ std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start)
                 if (flags & 0x8000)
                     object.u32(); // the whole size of an object in pieces
                 object.u32(); // version
-                // A picture drawn from another metafile inside is not drawn here.
-                const bool embedded = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
-                playable = playable.value_or(true) && EmfPlusPlayer::plays(plusType) && !embedded;
+                // A picture drawn from another metafile inside, where this one may not draw such.
+                const bool inside = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
+                playable = playable.value_or(true) && EmfPlusPlayer::plays(plusType) && (embedded || !inside);
             }
         }
         pos += qsizetype(size);
     }
     return playable;
+}
+
+// How large a device pixel is: in micrometres where the header says, else in millimetres.
+// Some writers fill the micrometres with numbers that are not the same screen's size
+// (a 1024-pixel screen 6.6 m wide); those are the millimetres' poor copy and are ignored.
+QSizeF pixelsPerMillimetre(QByteArrayView data, std::uint32_t headerSize, QPointF devicePixels,
+                           QPointF deviceMillimetres)
+{
+    QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
+    if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
+        perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
+    if (headerSize >= 108) {
+        RecordReader extension(data);
+        extension.seek(100);
+        const QPointF micrometres = readPoint(extension);
+        const auto agrees = [](double micro, double milli) { return milli <= 0 || std::abs(micro / 1000 - milli) <= 1; };
+        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0
+            && agrees(micrometres.x(), deviceMillimetres.x()) && agrees(micrometres.y(), deviceMillimetres.y()))
+            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
+    }
+    return perMillimetre;
+}
+
+// The size GDI+ gives a metafile drawn as an image, in the units of a source rectangle:
+// an EMF's frame in its device pixels, a placeable WMF's box in its own units.
+QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
+{
+    RecordReader r(metafile);
+    const std::uint32_t first = r.u32();
+    if (first == 0x9AC6CDD7) {
+        r.u16();
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        if (r.ok() && right != left && bottom != top)
+            return QSizeF(std::abs(right - left), std::abs(bottom - top));
+        return QSizeF(drawn);
+    }
+    const std::uint32_t headerSize = r.u32();
+    r.skip(16);
+    const QRectF frame = readBox(r);
+    r.skip(4 + 12 + 2 + 14); // signature, version, size, records, handles, description, palette
+    const QPointF devicePixels = readPoint(r);
+    const QPointF deviceMillimetres = readPoint(r);
+    if (first != Header || !r.ok() || frame.width() == 0 || frame.height() == 0)
+        return QSizeF(drawn);
+    const QSizeF perMillimetre = pixelsPerMillimetre(metafile, headerSize, devicePixels, deviceMillimetres);
+    return QSizeF(std::abs(frame.width()) / 100 * perMillimetre.width(), std::abs(frame.height()) / 100 * perMillimetre.height());
 }
 
 double millimetresPerUnit(int metricMode)
@@ -149,7 +197,7 @@ double millimetresPerUnit(int metricMode)
 
 } // namespace
 
-Picture EmfPlayer::render(QByteArrayView data, QSize visible)
+Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &limits)
 {
     RecordReader r(data);
     const std::uint32_t type = r.u32();
@@ -173,52 +221,63 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible)
     if (width <= 0 || height <= 0)
         return {{}, messages::noSize()};
     const QSize canvas = canvasSize(width, height, visible);
-    if (canvas.isEmpty())
+    if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
         return {{}, messages::tooLarge()};
 
-    // How large a device pixel is: in micrometres where the header says, else in millimetres.
-    // Some writers fill the micrometres with numbers that are not the same screen's size
-    // (a 1024-pixel screen 6.6 m wide); those are the millimetres' poor copy and are ignored.
-    QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
-    if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
-        perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
-    if (headerSize >= 108) {
-        RecordReader extension(data);
-        extension.seek(100);
-        const QPointF micrometres = readPoint(extension);
-        const auto agrees = [](double micro, double milli) { return milli <= 0 || std::abs(micro / 1000 - milli) <= 1; };
-        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0
-            && agrees(micrometres.x(), deviceMillimetres.x()) && agrees(micrometres.y(), deviceMillimetres.y()))
-            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
-    }
+    const QSizeF perMillimetre = pixelsPerMillimetre(data, headerSize, devicePixels, deviceMillimetres);
     // Device pixels to hundredths of a millimetre, then the frame onto the picture.
     const double sx = 100 / perMillimetre.width() * double(width) / double(frameWidth);
     const double sy = 100 / perMillimetre.height() * double(height) / double(frameHeight);
     const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
                                      -double(frameTop) * height / double(frameHeight));
 
-    // A file whose EMF+ part uses records we do not draw is drawn from its plain records,
-    // unless they draw nothing.
-    const std::optional<bool> plusPlayable = emfPlusPlayable(data, qsizetype(headerSize));
-    for (const Plus plus : {Plus::Ignore, Plus::Draw}) {
-        if (plus == Plus::Ignore && plusPlayable.value_or(false))
-            continue;
-        EmfPlayer player(canvas, deviceToPicture, perMillimetre, plus);
+    // The EMF+ part is the picture where there is one and we draw all of it. A file whose
+    // EMF+ part uses a record we do not draw, or an image we cannot decode, is drawn from
+    // its plain records, and from the EMF+ part only when those draw nothing.
+    const std::optional<bool> plusPlayable = emfPlusPlayable(data, qsizetype(headerSize), limits.embedded);
+    const QList<Plus> order = !plusPlayable ? QList<Plus>{Plus::Ignore}
+        : *plusPlayable                     ? QList<Plus>{Plus::Draw, Plus::Ignore}
+                                            : QList<Plus>{Plus::Ignore, Plus::Draw};
+    QImage partial;
+    std::optional<bool> firstWhole;
+    for (const Plus plus : order) {
+        EmfPlayer player(canvas, deviceToPicture, perMillimetre, plus, limits);
         if (!player.isValid())
             return {{}, messages::noMemory()};
         player.resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
-        if (player.hasDrawn())
+        firstWhole = firstWhole.value_or(whole);
+        if (!player.hasDrawn())
+            continue;
+        if (plus == Plus::Ignore || !player.m_plus.isIncomplete())
             return {player.finish(), {}};
-        if (!plusPlayable || plus == Plus::Draw)
-            return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
+        partial = player.finish();
     }
-    return {{}, messages::nothingDrawn()};
+    if (!partial.isNull())
+        return {partial, {}};
+    return {{}, firstWhole.value_or(true) ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
 }
 
-EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus)
-    : Playback(size), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre), m_plusMode(plus)
+EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+                     const PlayLimits &limits)
+    : Playback(size, limits.budget), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre),
+      m_plusMode(plus), m_limits(limits)
 {
+}
+
+PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
+{
+    if (!m_limits.embedded || !spend(kEmbeddedLimits.budget))
+        return {};
+    QImage drawn;
+    switch (detect(metafile)) {
+    case Format::Emf: drawn = render(metafile, QSize(), kEmbeddedLimits).image; break;
+    case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), kEmbeddedLimits).image; break;
+    case Format::None: break;
+    }
+    if (drawn.isNull())
+        return {};
+    return {drawn, sourceUnits(metafile, drawn.size())};
 }
 
 QTransform EmfPlayer::transform() const

@@ -14,11 +14,12 @@ namespace metafile {
 class EmfPlayer final : public Playback, private EmfPlusCanvas
 {
 public:
-    static Picture render(QByteArrayView data, QSize visible);
+    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {});
 
 private:
     enum class Plus { Draw, Ignore };
-    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus);
+    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+              const PlayLimits &limits);
 
     QPainter *plusPainter() override { return painter(); }
     QSize plusSize() const override { return size(); }
@@ -26,6 +27,7 @@ private:
     bool plusSpend(double work) override { return spend(work); }
     bool plusExhausted() const override { return isExhausted(); }
     void plusDrawn(const QRectF &pixels) override { noteDrawn(pixels); }
+    PlusImage plusEmbeddedPicture(QByteArrayView metafile) override;
 
     QTransform transform() const override;
     // true when playback reached the end record, false when a damaged record stopped it.
@@ -42,6 +44,7 @@ private:
     QTransform m_deviceToPicture;
     QSizeF m_pixelsPerMillimetre;
     Plus m_plusMode;
+    PlayLimits m_limits;
     EmfPlusPlayer m_plus{*this};
 };
 

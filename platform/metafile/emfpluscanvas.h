@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "emfplusobjects.h"
+
 #include <QPainter>
 #include <QRectF>
 #include <QSize>
@@ -24,6 +26,9 @@ public:
     virtual bool plusSpend(double work) = 0;
     virtual bool plusExhausted() const = 0;
     virtual void plusDrawn(const QRectF &pixels) = 0;
+    // Another metafile inside this one drawn as a picture, out of this one's budget; null
+    // when it cannot be drawn or this picture may not draw such.
+    virtual PlusImage plusEmbeddedPicture(QByteArrayView metafile) = 0;
 };
 
 } // namespace metafile

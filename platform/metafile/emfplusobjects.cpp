@@ -269,7 +269,7 @@ QPainterPath EmfPlusObjects::path(RecordReader &r)
     return path;
 }
 
-QBrush EmfPlusObjects::brush(RecordReader &r, const Afford &afford)
+QBrush EmfPlusObjects::brush(RecordReader &r, const Decoding &decoding)
 {
     r.u32(); // version
     const std::uint32_t type = r.u32();
@@ -356,7 +356,7 @@ QBrush EmfPlusObjects::brush(RecordReader &r, const Afford &afford)
         QTransform t;
         if (flags & kBrushTransform)
             t = matrix(r);
-        const QImage tile = image(r, afford);
+        const QImage tile = image(r, decoding).image;
         if (tile.isNull())
             return QBrush(Qt::gray);
         QBrush result(tile);
@@ -367,7 +367,7 @@ QBrush EmfPlusObjects::brush(RecordReader &r, const Afford &afford)
     }
 }
 
-PlusPen EmfPlusObjects::pen(RecordReader &r, const Afford &afford)
+PlusPen EmfPlusObjects::pen(RecordReader &r, const Decoding &decoding)
 {
     PlusPen pen;
     r.u32(); // version
@@ -423,7 +423,7 @@ PlusPen EmfPlusObjects::pen(RecordReader &r, const Afford &afford)
     }
     if (pen.dashes.size() % 2)
         pen.dashes.append(pen.dashes.last());
-    pen.brush = brush(r, afford);
+    pen.brush = brush(r, decoding);
     return pen;
 }
 
@@ -456,10 +456,28 @@ PlusFont EmfPlusObjects::font(RecordReader &r)
     return font;
 }
 
-QImage EmfPlusObjects::image(RecordReader &r, const Afford &afford)
+PlusImage EmfPlusObjects::image(RecordReader &r, const Decoding &decoding)
 {
     r.u32(); // version
-    if (r.u32() != 1) // a bitmap; metafiles inside are not drawn
+    const std::uint32_t type = r.u32();
+    if (type == 2) { // a metafile: its kind, its size, its bytes
+        const std::uint32_t kind = r.u32();
+        const qint64 size = r.u32();
+        const QByteArrayView bytes = r.bytes(std::min<qint64>(size, r.remaining()));
+        if (!r.ok() || !decoding.embedded)
+            return {};
+        // GDI+ pads the 22 bytes of a placeable header to 24.
+        RecordReader header(bytes);
+        header.skip(22);
+        const std::uint16_t pad = header.u16(), wmfType = header.u16(), headerWords = header.u16();
+        if (kind == 2 && header.ok() && pad == 0 && (wmfType == 1 || wmfType == 2) && headerWords == 9) {
+            QByteArray joined = bytes.first(22).toByteArray();
+            joined.append(bytes.sliced(24));
+            return decoding.embedded(joined);
+        }
+        return decoding.embedded(bytes);
+    }
+    if (type != 1)
         return {};
     const std::int32_t width = r.i32(), height = r.i32(), stride = r.i32();
     const std::uint32_t format = r.u32();
@@ -467,9 +485,10 @@ QImage EmfPlusObjects::image(RecordReader &r, const Afford &afford)
     if (!r.ok())
         return {};
     if (kind == 0) {
-        if (!fitsCaps(width, height) || !afford(qint64(width) * height))
+        if (!fitsCaps(width, height) || !decoding.afford(qint64(width) * height))
             return {};
-        return pixelImage(r, width, height, stride, format);
+        const QImage pixels = pixelImage(r, width, height, stride, format);
+        return {pixels, QSizeF(pixels.size())};
     }
     // A compressed bitmap: PNG, JPEG, GIF and the like, read by Qt after its size is known.
     QByteArray bytes = r.bytes(r.remaining()).toByteArray();
@@ -477,24 +496,24 @@ QImage EmfPlusObjects::image(RecordReader &r, const Afford &afford)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || !fitsCaps(size.width(), size.height()) || !afford(qint64(size.width()) * size.height()))
+    if (!size.isValid() || !fitsCaps(size.width(), size.height()) || !decoding.afford(qint64(size.width()) * size.height()))
         return {};
     QImage decoded;
     if (!reader.read(&decoded))
         return {};
-    return decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return {decoded.convertToFormat(QImage::Format_ARGB32_Premultiplied), QSizeF(decoded.size())};
 }
 
-PlusObject EmfPlusObjects::parse(int type, QByteArrayView data, const Afford &afford)
+PlusObject EmfPlusObjects::parse(int type, QByteArrayView data, const Decoding &decoding)
 {
     RecordReader r(data);
     PlusObject object;
     switch (type) {
-    case Brush: object = brush(r, afford); break;
-    case Pen: object = pen(r, afford); break;
+    case Brush: object = brush(r, decoding); break;
+    case Pen: object = pen(r, decoding); break;
     case Path: object = path(r); break;
     case Region: object = region(r); break;
-    case Image: object = image(r, afford); break;
+    case Image: object = image(r, decoding); break;
     case Font: object = font(r); break;
     case StringFormat: {
         PlusStringFormat format;

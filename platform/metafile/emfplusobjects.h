@@ -53,32 +53,45 @@ struct PlusRegion
     bool infinite = false;
 };
 
-using PlusObject = std::variant<std::monostate, QBrush, PlusPen, QPainterPath, PlusRegion, PlusFont, QImage,
+// A bitmap, or a metafile drawn as one, and its size in the units of a source rectangle:
+// a bitmap's pixels, or the units the metafile's own header measures it in.
+struct PlusImage
+{
+    QImage image;
+    QSizeF units;
+};
+
+using PlusObject = std::variant<std::monostate, QBrush, PlusPen, QPainterPath, PlusRegion, PlusFont, PlusImage,
                                 PlusStringFormat>;
 
 // Decodes object data. Every part is read through a bounded reader; what does not fit
-// leaves the slot empty. A bitmap costs its pixels out of the picture's work through
-// afford, which says whether the picture can still pay for that many.
+// leaves the slot empty.
 class EmfPlusObjects
 {
 public:
-    using Afford = std::function<bool(qint64 pixels)>;
+    struct Decoding
+    {
+        // Whether the picture can still pay for decoding that many pixels; it pays if so.
+        std::function<bool(qint64 pixels)> afford;
+        // Another metafile inside, drawn as a picture (see EmfPlusCanvas).
+        std::function<PlusImage(QByteArrayView metafile)> embedded;
+    };
 
-    static PlusObject parse(int type, QByteArrayView data, const Afford &afford);
+    static PlusObject parse(int type, QByteArrayView data, const Decoding &decoding);
 
     // The pieces records share with objects.
     static QColor colour(std::uint32_t argb);
-    static QBrush brush(RecordReader &r, const Afford &afford);
+    static QBrush brush(RecordReader &r, const Decoding &decoding);
     static QPainterPath path(RecordReader &r);
     // count points as the flags say: 16-bit integers (0x4000), relative (0x0800) or floats.
     static QPolygonF points(RecordReader &r, qint64 count, std::uint16_t flags);
     static QRectF rect(RecordReader &r, bool small);
 
 private:
-    static PlusPen pen(RecordReader &r, const Afford &afford);
+    static PlusPen pen(RecordReader &r, const Decoding &decoding);
     static PlusRegion region(RecordReader &r);
     static PlusFont font(RecordReader &r);
-    static QImage image(RecordReader &r, const Afford &afford);
+    static PlusImage image(RecordReader &r, const Decoding &decoding);
 };
 
 } // namespace metafile

@@ -231,8 +231,11 @@ void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
         m_pending.append(data);
         data = m_pending;
     }
-    auto afford = [this](qint64 pixels) { return this->afford(pixels); };
-    m_objects[size_t(id)] = EmfPlusObjects::parse(type, data, afford);
+    const EmfPlusObjects::Decoding decoding{[this](qint64 pixels) { return afford(pixels); },
+                                            [this](QByteArrayView metafile) { return m_canvas.plusEmbeddedPicture(metafile); }};
+    m_objects[size_t(id)] = EmfPlusObjects::parse(type, data, decoding);
+    if (const PlusImage *image = std::get_if<PlusImage>(&m_objects[size_t(id)]); type == 5 && (!image || image->image.isNull()))
+        m_incomplete = true;
     m_pendingId = -1;
     m_pending.clear();
 }
@@ -717,12 +720,15 @@ bool EmfPlusPlayer::playImage(std::uint16_t type, std::uint16_t flags, RecordRea
 {
     if (type != DrawImage && type != DrawImagePoints)
         return false;
-    const QImage *image = objectAt<QImage>(flags & 0xFF);
+    const PlusImage *image = objectAt<PlusImage>(flags & 0xFF);
     r.u32(); // image attributes
     r.i32(); // the source's unit: pixels
     const QRectF source = EmfPlusObjects::rect(r, false);
-    if (!r.ok() || !image || image->isNull() || source.width() == 0 || source.height() == 0)
+    if (!r.ok() || !image || image->image.isNull() || source.width() == 0 || source.height() == 0
+        || !(image->units.width() > 0) || !(image->units.height() > 0)) {
+        m_incomplete = true;
         return true;
+    }
     QTransform sourceToWorld;
     if (type == DrawImage) {
         const QRectF to = EmfPlusObjects::rect(r, flags & kSmallPoints);
@@ -741,7 +747,11 @@ bool EmfPlusPlayer::playImage(std::uint16_t type, std::uint16_t flags, RecordRea
         sourceToWorld = QTransform(m11, m12, m21, m22, p[0].x() - m11 * source.x() - m21 * source.y(),
                                    p[0].y() - m12 * source.x() - m22 * source.y());
     }
-    drawImage(*image, source, sourceToWorld);
+    // The source rectangle counts in the image's own units, which a metafile's picture
+    // need not have one to a pixel.
+    const QTransform pixelsToUnits = QTransform::fromScale(image->units.width() / image->image.width(),
+                                                           image->units.height() / image->image.height());
+    drawImage(image->image, pixelsToUnits.inverted().mapRect(source), pixelsToUnits * sourceToWorld);
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // to be drawn only where the last EMF+ record asked for them (GetDC).
     bool started() const { return m_started; }
     bool plainRecordsWanted() const { return m_plainWanted; }
+    // Something was left out: an image that could not be decoded, or one drawn that is not there.
+    bool isIncomplete() const { return m_incomplete; }
 
 private:
     struct State
@@ -69,6 +71,7 @@ private:
     QSizeF m_dpi{96, 96};
     bool m_started = false;
     bool m_plainWanted = false;
+    bool m_incomplete = false;
 
     // An object too large for one record comes in pieces.
     int m_pendingId = -1;

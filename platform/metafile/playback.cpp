@@ -185,8 +185,8 @@ QImage withoutColour(const QImage &image, QRgb colour)
 
 } // namespace
 
-Playback::Playback(QSize size)
-    : m_image(size, QImage::Format_ARGB32_Premultiplied)
+Playback::Playback(QSize size, double budget)
+    : m_image(size, QImage::Format_ARGB32_Premultiplied), m_budget(budget)
 {
     if (m_image.isNull())
         return;
@@ -321,8 +321,8 @@ bool Playback::spend(double work)
 {
     if (m_exhausted)
         return false;
-    m_work += std::isfinite(work) ? work : kPaintBudget;
-    if (m_work > kPaintBudget)
+    m_work += std::isfinite(work) ? work : m_budget;
+    if (m_work > m_budget)
         m_exhausted = true;
     return !m_exhausted;
 }
@@ -635,7 +635,7 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     // A bitmap the picture cannot afford is left out, and playback goes on without it.
     const qint64 pixels = dibPixelCount(header, usesPaletteIndices);
     const double work = kRecordWork + kDecodeWork * double(pixels);
-    if (pixels <= 0 || m_work + work > kPaintBudget || !spend(work))
+    if (pixels <= 0 || m_work + work > m_budget || !spend(work))
         return {};
     return decodeDib(header, bits, usesPaletteIndices);
 }

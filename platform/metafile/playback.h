@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "caps.h"
 #include "devicecontext.h"
 #include "dib.h"
 
@@ -22,7 +23,7 @@ namespace metafile {
 class Playback
 {
 public:
-    explicit Playback(QSize size);
+    explicit Playback(QSize size, double budget = kPaintBudget);
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
@@ -132,6 +133,7 @@ private:
     bool m_drawn = false;
     bool m_exhausted = false;
     double m_work = 0;
+    double m_budget;
 };
 
 } // namespace metafile

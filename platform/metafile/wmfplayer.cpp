@@ -188,15 +188,16 @@ Layout readLayout(QByteArrayView data)
 
 } // namespace
 
-Picture WmfPlayer::render(QByteArrayView data, QSize visible)
+Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &limits)
 {
     Layout layout = readLayout(data);
     if (!layout.error.isEmpty())
         return {{}, layout.error};
     const QSize canvas = canvasSize(layout.width, layout.height, visible);
-    if (canvas.isEmpty())
+    if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
         return {{}, messages::tooLarge()};
-    WmfPlayer player(canvas, QSizeF(double(layout.width), double(layout.height)), layout.window, layout.mapMode);
+    WmfPlayer player(canvas, QSizeF(double(layout.width), double(layout.height)), layout.window, layout.mapMode,
+                     limits.budget);
     if (!player.isValid())
         return {{}, messages::noMemory()};
     player.resizeObjectTable(layout.objects);
@@ -206,8 +207,8 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible)
     return {player.finish(), {}};
 }
 
-WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode)
-    : Playback(canvas), m_picture(picture)
+WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, double budget)
+    : Playback(canvas, budget), m_picture(picture)
 {
     dc().windowOrg = window.topLeft();
     dc().windowExt = QPointF(window.width(), window.height());

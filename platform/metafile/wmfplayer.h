@@ -11,11 +11,11 @@ namespace metafile {
 class WmfPlayer final : public Playback
 {
 public:
-    static Picture render(QByteArrayView data, QSize visible);
+    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {});
 
 private:
     // canvas: what is painted of the picture, which is picture pixels large.
-    WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode);
+    WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, double budget);
 
     QTransform transform() const override;
     // true when playback reached the end record, false when a damaged record stopped it.
