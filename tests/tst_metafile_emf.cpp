@@ -41,6 +41,8 @@ private Q_SLOTS:
     void drawsEachRecordFamily();
     void wideTextEqualsTheSameTextInItsCharacterSet();
     void textAdvancesPlaceEachCharacter();
+    void escapementTurnsInLogicalUnits_data();
+    void escapementTurnsInLogicalUnits();
     void refusals_data();
     void refusals();
     void truncatedAtEveryRecordBoundary_data();
@@ -266,6 +268,39 @@ void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
     QVERIFY(!hasColourIn(wide, QRect(0, 0, 96, 8), kBlue));
     QCOMPARE(narrow, wide);
     QVERIFY(latin != wide);
+}
+
+void TestEmf::escapementTurnsInLogicalUnits_data()
+{
+    // Text at the picture's middle turned by its font's escapement, counter-clockwise as the
+    // logical axes run: where y grows upwards, 270 degrees reads upwards on the picture.
+    QTest::addColumn<bool>("yUpwards");
+    QTest::addColumn<int>("escapement");
+    QTest::addColumn<bool>("readsUpwards");
+    QTest::newRow("y downwards, 90 degrees") << false << 900 << true;
+    QTest::newRow("y downwards, 270 degrees") << false << 2700 << false;
+    QTest::newRow("y upwards, 270 degrees") << true << 2700 << true;
+    QTest::newRow("y upwards, 90 degrees") << true << 900 << false;
+}
+
+void TestEmf::escapementTurnsInLogicalUnits()
+{
+    QFETCH(bool, yUpwards);
+    QFETCH(int, escapement);
+    QFETCH(bool, readsUpwards);
+    ByteWriter font;
+    font.u32(1).i32(-20).i32(0).i32(escapement).i32(escapement).i32(400).u32(0x00CC0000);
+    const QByteArray face = QByteArray::fromRawData(reinterpret_cast<const char *>(u"DejaVu Sans"), 22);
+    font.raw(face).zeros(64 - 22);
+    EmfWriter w = canvas();
+    w.ints(17, {8}).ints(9, {96, yUpwards ? -96 : 96}).ints(10, {0, yUpwards ? 96 : 0}).ints(11, {96, 96});
+    w.record(82, font).select(1).ints(18, {1}).ints(22, {24}).textColour(kBlue); // transparent, on the baseline
+    w.textOutW(48, 48, QStringLiteral("WWWW"));
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QRect above(38, 0, 20, 44), below(38, 52, 20, 44);
+    QCOMPARE(hasColourIn(picture.image, above, kBlue), readsUpwards);
+    QCOMPARE(hasColourIn(picture.image, below, kBlue), !readsUpwards);
 }
 
 void TestEmf::textAdvancesPlaceEachCharacter()

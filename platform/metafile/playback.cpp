@@ -730,7 +730,10 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     case 8: y = -metrics.descent(); break;
     default: break;
     }
-    const double angle = wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
+    // The escapement turns counter-clockwise in logical units: a mapping whose y grows upwards
+    // shows it turning the other way on the picture, as GDI draws an axis label reading upwards.
+    const double turn = t.determinant() < 0 ? -1 : 1;
+    const double angle = turn * wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
 
     m_painter->save();
     if (options & Clipped)
