@@ -41,6 +41,8 @@ private Q_SLOTS:
     void drawsEachRecordFamily();
     void wideTextEqualsTheSameTextInItsCharacterSet();
     void textAdvancesPlaceEachCharacter();
+    void textOptionsAndAlignment_data();
+    void textOptionsAndAlignment();
     void escapementTurnsInLogicalUnits_data();
     void escapementTurnsInLogicalUnits();
     void refusals_data();
@@ -132,6 +134,14 @@ void TestEmf::drawsEachRecordFamily_data()
         << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 0, 2, kBlue).select(1)
                .poly(kPolyline, {{100, 500}, {900, 500}}).bytes()
         << QList<Probe>{{{48, 48}, kBlue}, {{48, 46}, kNothing}};
+    // A region of one rectangle set as the clip, then another XORed in: both but their overlap.
+    auto region = [](std::uint32_t mode, QRect box) {
+        return ByteWriter().u32(48).u32(mode).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(box.left()).i32(box.top())
+            .i32(box.right() + 1).i32(box.bottom() + 1);
+    };
+    QTest::newRow("clip regions combined by XOR leave out their overlap")
+        << filled(kRed).record(75, region(5, {0, 0, 60, 60})).record(75, region(3, {30, 30, 66, 66})).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{10, 10}, kRed}, {{80, 80}, kRed}, {{45, 45}, kNothing}, {{80, 10}, kNothing}};
     QTest::newRow("polypolygon, alternate fill leaves the hole")
         << filled(kRed).polyPoly(kPolyPolygon16, {QPolygon({{10, 10}, {86, 10}, {86, 86}, {10, 86}}),
                                                   QPolygon({{30, 30}, {66, 30}, {66, 66}, {30, 66}})}).bytes()
@@ -268,6 +278,42 @@ void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
     QVERIFY(!hasColourIn(wide, QRect(0, 0, 96, 8), kBlue));
     QCOMPARE(narrow, wide);
     QVERIFY(latin != wide);
+}
+
+void TestEmf::textOptionsAndAlignment_data()
+{
+    // Four W of 20 pixels, about 76 wide, at x = 48 on the baseline.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QRect>("ink");
+    QTest::addColumn<QRect>("clear");
+    auto writer = [](int align) {
+        return canvas().font(1, -20, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).ints(22, {align}).textColour(kBlue);
+    };
+    QTest::newRow("TA_LEFT: all of it right of the point") << writer(24).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                           << QRect(60, 40, 30, 25) << QRect(0, 0, 46, 96);
+    QTest::newRow("TA_RIGHT: all of it left of the point") << writer(24 | 2).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                           << QRect(10, 40, 30, 25) << QRect(50, 0, 46, 96);
+    QTest::newRow("TA_CENTER: on both sides, left part") << writer(24 | 6).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                         << QRect(12, 40, 24, 25) << QRect(0, 0, 8, 96);
+    QTest::newRow("TA_CENTER: on both sides, right part") << writer(24 | 6).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                          << QRect(60, 40, 24, 25) << QRect(88, 0, 8, 96);
+    // ETO_NO_RECT: the record leaves out the rectangle, and the string follows at once.
+    const QString text = QStringLiteral("WW");
+    ByteWriter noRect;
+    noRect.zeros(16).u32(1).f32(1).f32(1).i32(10).i32(60).u32(2).u32(8 + 16 + 12 + 24).u32(0x100).u32(0);
+    noRect.u16(text[0].unicode()).u16(text[1].unicode());
+    QTest::newRow("ETO_NO_RECT") << writer(24).record(84, noRect).bytes() << QRect(10, 40, 40, 25) << QRect(60, 0, 36, 96);
+}
+
+void TestEmf::textOptionsAndAlignment()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QRect, ink);
+    QFETCH(QRect, clear);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QVERIFY(hasColourIn(picture.image, ink, kBlue));
+    QVERIFY(!hasColourIn(picture.image, clear, kBlue));
 }
 
 void TestEmf::escapementTurnsInLogicalUnits_data()
