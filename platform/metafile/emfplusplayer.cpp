@@ -231,6 +231,10 @@ void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
         m_pending.append(data);
         data = m_pending;
     }
+    // An object's points cost what a shape's do, two bytes or more each, before it is read:
+    // paths and regions are combined and cut when they are used.
+    if (!m_canvas.plusSpend(kRecordWork + kPointWork * double(data.size()) / 2))
+        return;
     const EmfPlusObjects::Decoding decoding{[this](qint64 pixels) { return afford(pixels); },
                                             [this](QByteArrayView metafile) { return m_canvas.plusEmbeddedPicture(metafile); }};
     m_objects[size_t(id)] = EmfPlusObjects::parse(type, data, decoding);
@@ -338,6 +342,7 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
             const QTransform t = total();
             const QPointF shift = t.map(QPointF(dx, dy)) - t.map(QPointF(0, 0));
             s.clip->translate(shift);
+            s.clipRegion.translate(shift.toPoint());
         }
         break;
     }
@@ -352,7 +357,8 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
 
 void EmfPlusPlayer::setClip(const QPainterPath &pixels, int mode)
 {
-    if (!isFinite(total()))
+    const double parts = pixels.elementCount() + (m_state.clip ? m_state.clip->elementCount() : 0);
+    if (!isFinite(total()) || !m_canvas.plusSpend(kRecordWork + kPointWork * parts))
         return;
     QPainterPath picture;
     const double reach = 16;
@@ -368,6 +374,10 @@ void EmfPlusPlayer::setClip(const QPainterPath &pixels, int mode)
     case 5: m_state.clip = shape.subtracted(base); break;
     default: break;
     }
+    // Painting clips to whole pixels, as GDI+ does without smoothing, and a region is
+    // cheap to clip to however many shapes follow.
+    if (m_state.clip)
+        m_state.clipRegion = QRegion(m_state.clip->toFillPolygon().toPolygon(), m_state.clip->fillRule());
 }
 
 bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordReader &r)
@@ -586,7 +596,7 @@ void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setRenderHint(QPainter::Antialiasing, m_state.smooth);
     if (m_state.clip)
-        painter->setClipPath(*m_state.clip);
+        painter->setClipRegion(m_state.clipRegion);
     else
         painter->setClipping(false);
     painter->fillPath(pixels, brush);
@@ -634,7 +644,7 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (m_state.clip)
-        painter->setClipPath(*m_state.clip);
+        painter->setClipRegion(m_state.clipRegion);
     else
         painter->setClipping(false);
     painter->setFont(qfont);
@@ -786,7 +796,7 @@ void EmfPlusPlayer::drawImage(const QImage &image, const QRectF &source, const Q
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
     if (m_state.clip)
-        painter->setClipPath(*m_state.clip);
+        painter->setClipRegion(m_state.clipRegion);
     else
         painter->setClipping(false);
     painter->setTransform(full);

@@ -6,6 +6,7 @@
 #include "recordreader.h"
 
 #include <QPainterPath>
+#include <QRegion>
 #include <QTransform>
 
 #include <array>
@@ -41,6 +42,7 @@ private:
         int pageUnit = 2; // pixels
         double pageScale = 1;
         std::optional<QPainterPath> clip; // picture pixels
+        QRegion clipRegion; // the same, as painting clips to it
         bool smooth = true;
     };
 
