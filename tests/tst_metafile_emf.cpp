@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kNullPen = 5, kNullBrush = 1;
+constexpr int kNullPen = 5;
 constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockBlackPen = 0x80000007;
 constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
                         kStrokeAndFillPath = 63, kStrokePath = 64;
