@@ -275,7 +275,8 @@ PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
     case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), kEmbeddedLimits).image; break;
     case Format::None: break;
     }
-    if (drawn.isNull())
+    // Its picture is kept in the object table like a bitmap, and paid for like one.
+    if (drawn.isNull() || !spend(kDecodeWork * double(drawn.width()) * drawn.height()))
         return {};
     return {drawn, sourceUnits(metafile, drawn.size())};
 }
