@@ -62,6 +62,7 @@ class TestEmfPlus : public QObject
 private Q_SLOTS:
     void draws_data();
     void draws();
+    void stringIsDrawnInItsBox();
     void cutAnywhereStaysClean_data();
     void cutAnywhereStaysClean();
     void damagedRecordSizesStayInside();
@@ -119,6 +120,14 @@ void TestEmfPlus::draws_data()
                        .record(0x4008, 0x8000 | 0x0100 | 4, ByteWriter().u32(12).raw(EmfPlusWriter::solidBrushData(kArgbGreen).mid(6)))
                        .path(2, {{10, 10}, {60, 10}, {60, 60}, {10, 60}}, true).fillPath(2, 4).endOfFile())
         << QList<Probe>{{{30, 30}, kGreen}, {{80, 80}, kNothing}};
+    // A 2 × 1 bitmap of 32-bit ARGB pixels, red then green, drawn into a 40 × 20 rectangle.
+    const QByteArray bitmap = ByteWriter().u32(0xDBC01002).u32(1).i32(2).i32(1).i32(8).u32(0x0026200A).u32(0)
+                                  .u32(0xFFFF0000).u32(0xFF00FF00);
+    QTest::newRow("a bitmap drawn into a rectangle")
+        << picture(EmfPlusWriter().header().object(6, 5, bitmap)
+                       .record(0x401A, 6, ByteWriter().u32(0).i32(2).f32(0).f32(0).f32(2).f32(1).f32(10).f32(10).f32(40).f32(20))
+                       .endOfFile())
+        << QList<Probe>{{{15, 20}, kRed}, {{45, 20}, kGreen}, {{60, 20}, kNothing}, {{15, 40}, kNothing}};
     QTest::newRow("a metafile inside, drawn as an image at half its size")
         << picture(EmfPlusWriter().header().object(5, 5, metafileImage())
                        .record(0x401B, 5, drawImagePoints({0, 0}, {48, 0}, {0, 48})).endOfFile())
@@ -131,6 +140,24 @@ void TestEmfPlus::draws()
     QFETCH(QList<Probe>, probes);
     const QString problems = renderProblems(data, probes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmfPlus::stringIsDrawnInItsBox()
+{
+    // A font of 20 pixels, its face's name in UTF-16; "WW" in blue in the box at (20, 30).
+    const QString face = QStringLiteral("DejaVu Sans");
+    ByteWriter font;
+    font.u32(0xDBC01002).f32(20).u32(2).i32(0).u32(0).u32(std::uint32_t(face.size()));
+    for (const QChar c : face)
+        font.u16(c.unicode());
+    ByteWriter string;
+    string.u32(kArgbBlue).u32(0xFFFFFFFF).u32(2).f32(20).f32(30).f32(70).f32(30).u16(u'W').u16(u'W');
+    const QByteArray data = picture(EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8000 | 4, string).endOfFile());
+    const metafile::Picture drawn = metafile::render(data);
+    QVERIFY2(drawn.error.isEmpty(), qPrintable(drawn.error));
+    QVERIFY(hasColourIn(drawn.image, QRect(20, 30, 40, 25), kBlue));
+    QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 96, 28), kBlue));
+    QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 18, 96), kBlue));
 }
 
 void TestEmfPlus::cutAnywhereStaysClean_data()
