@@ -51,15 +51,13 @@ inline bool fitsCaps(qint64 width, qint64 height)
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
 }
 
-// What is painted of a picture of this size: all of it, or when it is larger than the caps,
-// its part within visible from the top left corner, since no more of it can ever show.
-// Empty when even that is too large, or nothing visible was given.
+// What is painted of a picture of this size: its part within visible from the top left
+// corner, since no more of it can ever show, or all of it when no visible part is given.
+// Empty when that is larger than the caps.
 inline QSize canvasSize(qint64 width, qint64 height, QSize visible)
 {
-    if (fitsCaps(width, height))
-        return QSize(int(width), int(height));
     if (visible.isEmpty())
-        return QSize();
+        return fitsCaps(width, height) ? QSize(int(width), int(height)) : QSize();
     const qint64 w = std::min<qint64>(width, visible.width()), h = std::min<qint64>(height, visible.height());
     return fitsCaps(w, h) ? QSize(int(w), int(h)) : QSize();
 }

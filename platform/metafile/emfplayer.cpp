@@ -108,11 +108,18 @@ QByteArrayView emfPlusRecords(const RecordReader &params)
     return records.isNull() ? QByteArrayView("", 0) : records;
 }
 
-// Whether the file has EMF+ records (empty when it has none), and whether we draw every kind it
-// uses; embedded: whether it may draw metafiles inside itself.
-std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start, bool embedded)
+// What a file holds besides its header: whether it has EMF+ records (empty when it has
+// none) and whether we draw every kind it uses (embedded: whether it may draw metafiles
+// inside itself), and whether it has plain records other than comments to fall back on.
+struct Contents
 {
-    std::optional<bool> playable;
+    std::optional<bool> plusPlayable;
+    bool plainRecords = false;
+};
+
+Contents contentsOf(QByteArrayView data, qsizetype start, bool embedded)
+{
+    Contents contents;
     qsizetype pos = start;
     while (data.size() - pos >= 8) {
         RecordReader head(data.sliced(pos, 8));
@@ -120,6 +127,7 @@ std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start, bool e
         const std::uint32_t size = head.u32();
         if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
             break;
+        contents.plainRecords = contents.plainRecords || type != Comment;
         if (type == Comment) {
             RecordReader r(emfPlusRecords(RecordReader(data.sliced(pos + 8, qsizetype(size) - 8))));
             while (r.remaining() >= 12) {
@@ -135,12 +143,13 @@ std::optional<bool> emfPlusPlayable(QByteArrayView data, qsizetype start, bool e
                 object.u32(); // version
                 // A picture drawn from another metafile inside, where this one may not draw such.
                 const bool inside = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
-                playable = playable.value_or(true) && EmfPlusPlayer::plays(plusType) && (embedded || !inside);
+                contents.plusPlayable = contents.plusPlayable.value_or(true) && EmfPlusPlayer::plays(plusType)
+                    && (embedded || !inside);
             }
         }
         pos += qsizetype(size);
     }
-    return playable;
+    return contents;
 }
 
 // How large a device pixel is: in micrometres where the header says, else in millimetres.
@@ -234,21 +243,29 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     // The EMF+ part is the picture where there is one and we draw all of it. A file whose
     // EMF+ part uses a record we do not draw, or an image we cannot decode, is drawn from
     // its plain records, and from the EMF+ part only when those draw nothing.
-    const std::optional<bool> plusPlayable = emfPlusPlayable(data, qsizetype(headerSize), limits.embedded);
-    const QList<Plus> order = !plusPlayable ? QList<Plus>{Plus::Ignore}
-        : *plusPlayable                     ? QList<Plus>{Plus::Draw, Plus::Ignore}
-                                            : QList<Plus>{Plus::Ignore, Plus::Draw};
+    // Each try paints a picture of its own, so none is made that cannot draw anything new.
+    const Contents contents = contentsOf(data, qsizetype(headerSize), limits.embedded);
+    const std::optional<bool> plusPlayable = contents.plusPlayable;
+    const QList<Plus> order = !plusPlayable  ? QList<Plus>{Plus::Ignore}
+        : !contents.plainRecords             ? QList<Plus>{Plus::Draw}
+        : *plusPlayable                      ? QList<Plus>{Plus::Draw, Plus::Ignore}
+                                             : QList<Plus>{Plus::Ignore, Plus::Draw};
     QImage partial;
     std::optional<bool> firstWhole;
+    QImage picture;
     for (const Plus plus : order) {
-        EmfPlayer player(canvas, deviceToPicture, perMillimetre, plus, limits);
+        if (picture.isNull())
+            picture = QImage(canvas, QImage::Format_ARGB32_Premultiplied);
+        EmfPlayer player(std::move(picture), deviceToPicture, perMillimetre, plus, limits);
         if (!player.isValid())
             return {{}, messages::noMemory()};
         player.resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
         firstWhole = firstWhole.value_or(whole);
-        if (!player.hasDrawn())
+        if (!player.hasDrawn()) {
+            picture = player.finish(); // its memory serves the next try, cleared
             continue;
+        }
         if (plus == Plus::Ignore || !player.m_plus.isIncomplete())
             return {player.finish(), {}};
         partial = player.finish();
@@ -258,9 +275,9 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     return {{}, firstWhole.value_or(true) ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
 }
 
-EmfPlayer::EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
                      const PlayLimits &limits)
-    : Playback(size, limits.budget), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre),
+    : Playback(std::move(canvas), limits.budget), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre),
       m_plusMode(plus), m_limits(limits)
 {
 }

@@ -18,7 +18,7 @@ public:
 
 private:
     enum class Plus { Draw, Ignore };
-    EmfPlayer(QSize size, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+    EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
               const PlayLimits &limits);
 
     QPainter *plusPainter() override { return painter(); }

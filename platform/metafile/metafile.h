@@ -23,9 +23,9 @@ struct Picture
 
 // The picture at its own size at 96 dpi, ARGB32_Premultiplied, transparent where the
 // metafile paints nothing. A damaged file shows what it drew before the first record
-// that does not fit; a file that draws nothing is refused. A picture larger than the caps
-// is drawn only as far as visible reaches from its top left corner, the part that can
-// ever show, and is refused when no such part is given.
+// that does not fit; a file that draws nothing is refused. Given visible, only the part
+// of the picture that far from its top left corner is drawn, the part that can ever show,
+// however large the whole; without it, a picture larger than the caps is refused.
 Picture render(QByteArrayView data, QSize visible = QSize());
 
 } // namespace metafile

@@ -186,7 +186,12 @@ QImage withoutColour(const QImage &image, QRgb colour)
 } // namespace
 
 Playback::Playback(QSize size, double budget)
-    : m_image(size, QImage::Format_ARGB32_Premultiplied), m_budget(budget)
+    : Playback(QImage(size, QImage::Format_ARGB32_Premultiplied), budget)
+{
+}
+
+Playback::Playback(QImage canvas, double budget)
+    : m_image(std::move(canvas)), m_budget(budget)
 {
     if (m_image.isNull())
         return;

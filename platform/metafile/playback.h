@@ -24,6 +24,9 @@ class Playback
 {
 public:
     explicit Playback(QSize size, double budget = kPaintBudget);
+    // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
+    // same picture needs no second allocation. A null canvas leaves the playback invalid.
+    Playback(QImage canvas, double budget);
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
