@@ -65,6 +65,25 @@ double finite(float v)
     return std::isfinite(v) ? double(v) : 0;
 }
 
+QPointF clamped(QPointF p)
+{
+    const auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kMaxCoordinate, kMaxCoordinate); };
+    return {clamp(p.x()), clamp(p.y())};
+}
+
+// How a transform turns and mirrors, without its scale: text is set at its size in pixels
+// and only turned, since a glyph squeezed or blown up by a transform is a picture of its
+// own that the font rasterizer makes whole, and it fails on extreme ones.
+QTransform upright(const QTransform &t)
+{
+    const double angle = std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
+    QTransform turn;
+    turn.rotate(std::isfinite(angle) ? angle : 0);
+    if (t.determinant() < 0)
+        turn.scale(1, -1);
+    return turn;
+}
+
 QTransform readMatrix(RecordReader &r)
 {
     double m[6];
@@ -636,8 +655,6 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
     qfont.setUnderline(font->underline);
     qfont.setStrikeOut(font->strikeOut);
     const QFontMetricsF metrics(qfont);
-    // Text is laid out at the font's pixel size, then carried onto the picture by the world.
-    const QTransform toPicture = QTransform::fromScale(1 / s, 1 / s) * t;
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
 
     painter->save();
@@ -669,12 +686,15 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
             case 2: align |= Qt::AlignBottom; break;
             default: align |= Qt::AlignTop; break;
             }
-            QRectF box(layout.x() * s, layout.y() * s, layout.width() * s, layout.height() * s);
-            const bool unbounded = box.width() <= 0 || box.height() <= 0;
+            // The box at its corner on the picture, turned as the world turns it, in pixels.
+            const QPointF corner = clamped(t.map(layout.topLeft()));
+            QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate), std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
+            const bool unbounded = !(box.width() > 0) || !(box.height() > 0);
             if (unbounded)
-                box = QRectF(box.topLeft(), QSizeF(metrics.horizontalAdvance(text) + 1, metrics.height() * (text.count(u'\n') + 1)));
+                box.setSize(QSizeF(metrics.horizontalAdvance(text) + 1, metrics.height() * (text.count(u'\n') + 1)));
             else if (!(format && format->noWrap))
                 align |= Qt::TextWordWrap;
+            const QTransform toPicture = QTransform::fromTranslate(corner.x(), corner.y()) * upright(t);
             const QRectF bounds = toPicture.mapRect(box);
             if (bounds.intersects(picture.adjusted(-8, -8, 8, 8))
                 && m_canvas.plusSpend(4 * kRecordWork + kPointWork * text.size() + area(bounds & picture))) {
@@ -701,21 +721,29 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
                 extra = readMatrix(r);
             // Glyph numbers of the font are no characters; only a string given as characters is drawn.
             if (r.ok() && (options & 0x1)) {
-                const QTransform full = QTransform::fromScale(1 / s, 1 / s) * extra * t;
-                QRectF box(positions[0] * s, QSizeF(metrics.horizontalAdvance(text), metrics.height()));
-                box.translate(0, -metrics.ascent());
-                const QRectF bounds = full.mapRect(box);
+                // Each glyph at its own place on the picture, the letters turned as the world turns them.
+                const QTransform full = extra * t;
+                const QTransform turn = upright(full);
+                const QTransform back = turn.inverted();
+                QList<QPointF> at;
+                QRectF bounds;
+                for (const QPointF &p : positions) {
+                    at.append(back.map(clamped(full.map(p))));
+                    bounds |= QRectF(clamped(full.map(p)), QSizeF(1, 1));
+                }
+                const double reach = metrics.height() + (options & 0x4 ? metrics.horizontalAdvance(text) : metrics.maxWidth());
+                bounds.adjust(-reach, -reach, reach, reach);
                 if (bounds.intersects(picture.adjusted(-8, -8, 8, 8))
                     && m_canvas.plusSpend(4 * kRecordWork + kPointWork * text.size() + area(bounds & picture))) {
-                    painter->setTransform(full);
+                    painter->setTransform(turn);
                     const bool each = !(options & 0x4); // else the first position and natural advances
                     if (each) {
                         for (qsizetype i = 0; i < text.size(); ++i)
-                            painter->drawText(positions[i] * s, QString(text[i]));
+                            painter->drawText(at[i], QString(text[i]));
                     } else {
-                        painter->drawText(positions[0] * s, text);
+                        painter->drawText(at[0], text);
                     }
-                    drawn = bounds;
+                    drawn = bounds & picture;
                 }
             }
         }
