@@ -359,9 +359,16 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         const double dx = finite(r.f32()), dy = finite(r.f32());
         if (r.ok() && s.clip) {
             const QTransform t = total();
-            const QPointF shift = t.map(QPointF(dx, dy)) - t.map(QPointF(0, 0));
+            // Any shift past the picture's reach moves the clip off it all the same.
+            const QPointF shift = clamped(t.map(QPointF(dx, dy)) - t.map(QPointF(0, 0)));
             s.clip->translate(shift);
             s.clipRegion.translate(shift.toPoint());
+            // A clip moved off the picture lets nothing through, and is kept as nothing so
+            // that further moves cannot carry it past the integers' range.
+            if (!s.clip->boundingRect().intersects(QRectF(QPointF(0, 0), QSizeF(m_canvas.plusSize())))) {
+                s.clip = QPainterPath();
+                s.clipRegion = QRegion();
+            }
         }
         break;
     }
