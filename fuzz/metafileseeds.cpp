@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafileseeds.h"
 
+#include "emfpluswriter.h"
 #include "emfwriter.h"
 #include "wmfwriter.h"
 
@@ -85,6 +86,22 @@ QList<QByteArray> emf()
                  .ints(30, {0, 0, 32, 32}).ints(29, {5, 5, 10, 10})
                  .record(75, ByteWriter().u32(48).u32(5).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(0).i32(0).i32(20).i32(20))
                  .rectangle(0, 0, 64, 64).record(15, ByteWriter().i32(3).i32(3).colour(kBlue)).bytes();
+    // EMF+ drawing in comments: objects, shapes, transforms, clipping, text, a metafile inside.
+    const auto plus = [](const EmfPlusWriter &records) { return EmfWriter({0, 0, 1693, 1693}, 8).record(70, records.comment()).bytes(); };
+    const QByteArray utf16 = QByteArray::fromHex("41004a04");
+    const QByteArray font = ByteWriter().u32(0xDBC01002).f32(12).u32(2).i32(1).u32(0).u32(2).raw(utf16);
+    const QByteArray drawString = ByteWriter().u32(0xFF0000FF).u32(9).u32(2).f32(2).f32(2).f32(60).f32(20).raw(utf16);
+    const QByteArray inner = emfCanvas().rectangle(4, 4, 40, 40).bytes();
+    const QByteArray image = ByteWriter().u32(0xDBC01002).u32(2).u32(3).u32(std::uint32_t(inner.size())).raw(inner);
+    const QByteArray points = ByteWriter().u32(0).i32(2).f32(0).f32(0).f32(64).f32(64).u32(3).f32(0).f32(0).f32(32).f32(0).f32(0).f32(32);
+    seeds << plus(EmfPlusWriter().header().solidBrush(1, 0xFF00FF00).path(2, {{1, 60}, {60, 60}, {30, 1}}, true).fillPath(2, 1)
+                      .pen(3, 3, 0xFF0000FF, 1).drawPath(2, 3).drawLines(3, {{0, 0}, {63, 63}, {0, 63}}).fillEllipse(0x80FF0000, {8, 8, 40, 30})
+                      .endOfFile());
+    seeds << plus(EmfPlusWriter().header().save(1).worldTransform(QTransform(0.7, 0.7, -0.7, 0.7, 32, 0)).pageTransform(6, 0.5f)
+                      .clipRect({0, 0, 40, 40}, 1).fillRect(0xFFFF0000, {0, 0, 30, 30}).restore(1).clipRect({10, 10, 10, 10}, 4)
+                      .fillRect(0xFF0000FF, {0, 0, 64, 64}).getDc().endOfFile());
+    seeds << plus(EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8004, drawString).object(5, 5, image)
+                      .record(0x401B, 5, points).endOfFile());
     return seeds;
 }
 

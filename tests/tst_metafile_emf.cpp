@@ -41,6 +41,10 @@ private Q_SLOTS:
     void drawsEachRecordFamily();
     void wideTextEqualsTheSameTextInItsCharacterSet();
     void textAdvancesPlaceEachCharacter();
+    void textOptionsAndAlignment_data();
+    void textOptionsAndAlignment();
+    void escapementTurnsInLogicalUnits_data();
+    void escapementTurnsInLogicalUnits();
     void refusals_data();
     void refusals();
     void truncatedAtEveryRecordBoundary_data();
@@ -49,6 +53,7 @@ private Q_SLOTS:
     void damagedRecordSizeEndsPlayback();
     void objectIndexPastTheTableIsIgnored();
     void bitmapOffsetsOutsideTheRecordDrawNothing();
+    void pastTheCapsOnlyWhatCanShowIsDrawn();
     void extremeCoordinatesAndTransformsStayInside_data();
     void extremeCoordinatesAndTransformsStayInside();
 };
@@ -117,6 +122,26 @@ void TestEmf::drawsEachRecordFamily_data()
     QTest::newRow("bezier, 16 bits")
         << canvas().pen(1, 0, 4, kBlue).select(1).poly(kPolyBezier16, {{10, 50}, {30, 50}, {60, 50}, {90, 50}}).bytes()
         << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}};
+    QTest::newRow("frame away from the origin: device pixel 0 at its offset")
+        << EmfWriter({-1270, -2540, 2540, 2540}).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2)
+               .rectangle(-40, -90, -10, -10).bytes()
+        << QList<Probe>{{{20, 50}, kRed}, {{45, 50}, kNothing}, {{20, 2}, kNothing}};
+    QTest::newRow("micrometres that are not the millimetres' screen are left aside")
+        << canvas().micrometres(2540000, 2540000).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2)
+               .rectangle(10, 10, 50, 50).bytes()
+        << QList<Probe>{{{30, 30}, kRed}, {{60, 60}, kNothing}};
+    QTest::newRow("a pen far thinner than a pixel is one pixel wide")
+        << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 0, 2, kBlue).select(1)
+               .poly(kPolyline, {{100, 500}, {900, 500}}).bytes()
+        << QList<Probe>{{{48, 48}, kBlue}, {{48, 46}, kNothing}};
+    // A region of one rectangle set as the clip, then another XORed in: both but their overlap.
+    auto region = [](std::uint32_t mode, QRect box) {
+        return ByteWriter().u32(48).u32(mode).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(box.left()).i32(box.top())
+            .i32(box.right() + 1).i32(box.bottom() + 1);
+    };
+    QTest::newRow("clip regions combined by XOR leave out their overlap")
+        << filled(kRed).record(75, region(5, {0, 0, 60, 60})).record(75, region(3, {30, 30, 66, 66})).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{10, 10}, kRed}, {{80, 80}, kRed}, {{45, 45}, kNothing}, {{80, 10}, kNothing}};
     QTest::newRow("polypolygon, alternate fill leaves the hole")
         << filled(kRed).polyPoly(kPolyPolygon16, {QPolygon({{10, 10}, {86, 10}, {86, 86}, {10, 86}}),
                                                   QPolygon({{30, 30}, {66, 30}, {66, 66}, {30, 66}})}).bytes()
@@ -255,6 +280,75 @@ void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
     QVERIFY(latin != wide);
 }
 
+void TestEmf::textOptionsAndAlignment_data()
+{
+    // Four W of 20 pixels, about 76 wide, at x = 48 on the baseline.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QRect>("ink");
+    QTest::addColumn<QRect>("clear");
+    auto writer = [](int align) {
+        return canvas().font(1, -20, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).ints(22, {align}).textColour(kBlue);
+    };
+    QTest::newRow("TA_LEFT: all of it right of the point") << writer(24).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                           << QRect(60, 40, 30, 25) << QRect(0, 0, 46, 96);
+    QTest::newRow("TA_RIGHT: all of it left of the point") << writer(24 | 2).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                           << QRect(10, 40, 30, 25) << QRect(50, 0, 46, 96);
+    QTest::newRow("TA_CENTER: on both sides, left part") << writer(24 | 6).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                         << QRect(12, 40, 24, 25) << QRect(0, 0, 8, 96);
+    QTest::newRow("TA_CENTER: on both sides, right part") << writer(24 | 6).textOutW(48, 60, QStringLiteral("WWWW")).bytes()
+                                                          << QRect(60, 40, 24, 25) << QRect(88, 0, 8, 96);
+    // ETO_NO_RECT: the record leaves out the rectangle, and the string follows at once.
+    const QString text = QStringLiteral("WW");
+    ByteWriter noRect;
+    noRect.zeros(16).u32(1).f32(1).f32(1).i32(10).i32(60).u32(2).u32(8 + 16 + 12 + 24).u32(0x100).u32(0);
+    noRect.u16(text[0].unicode()).u16(text[1].unicode());
+    QTest::newRow("ETO_NO_RECT") << writer(24).record(84, noRect).bytes() << QRect(10, 40, 40, 25) << QRect(60, 0, 36, 96);
+}
+
+void TestEmf::textOptionsAndAlignment()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QRect, ink);
+    QFETCH(QRect, clear);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QVERIFY(hasColourIn(picture.image, ink, kBlue));
+    QVERIFY(!hasColourIn(picture.image, clear, kBlue));
+}
+
+void TestEmf::escapementTurnsInLogicalUnits_data()
+{
+    // Text at the picture's middle turned by its font's escapement, counter-clockwise as the
+    // logical axes run: where y grows upwards, 270 degrees reads upwards on the picture.
+    QTest::addColumn<bool>("yUpwards");
+    QTest::addColumn<int>("escapement");
+    QTest::addColumn<bool>("readsUpwards");
+    QTest::newRow("y downwards, 90 degrees") << false << 900 << true;
+    QTest::newRow("y downwards, 270 degrees") << false << 2700 << false;
+    QTest::newRow("y upwards, 270 degrees") << true << 2700 << true;
+    QTest::newRow("y upwards, 90 degrees") << true << 900 << false;
+}
+
+void TestEmf::escapementTurnsInLogicalUnits()
+{
+    QFETCH(bool, yUpwards);
+    QFETCH(int, escapement);
+    QFETCH(bool, readsUpwards);
+    ByteWriter font;
+    font.u32(1).i32(-20).i32(0).i32(escapement).i32(escapement).i32(400).u32(0x00CC0000);
+    const QByteArray face = QByteArray::fromRawData(reinterpret_cast<const char *>(u"DejaVu Sans"), 22);
+    font.raw(face).zeros(64 - 22);
+    EmfWriter w = canvas();
+    w.ints(17, {8}).ints(9, {96, yUpwards ? -96 : 96}).ints(10, {0, yUpwards ? 96 : 0}).ints(11, {96, 96});
+    w.record(82, font).select(1).ints(18, {1}).ints(22, {24}).textColour(kBlue); // transparent, on the baseline
+    w.textOutW(48, 48, QStringLiteral("WWWW"));
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    const QRect above(38, 0, 20, 44), below(38, 52, 20, 44);
+    QCOMPARE(hasColourIn(picture.image, above, kBlue), readsUpwards);
+    QCOMPARE(hasColourIn(picture.image, below, kBlue), !readsUpwards);
+}
+
 void TestEmf::textAdvancesPlaceEachCharacter()
 {
     // Two dots 60 pixels apart, as the advances say, not as the font would set them.
@@ -275,7 +369,7 @@ void TestEmf::refusals_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
-    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     const QString noSize = QStringLiteral("в метафайле не указан размер рисунка");
     const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
     QTest::newRow("frame of no width") << EmfWriter({0, 0, 0, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
@@ -284,6 +378,11 @@ void TestEmf::refusals_data()
     QTest::newRow("more pixels than the cap") << EmfWriter({0, 0, 250000, 250000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
     QTest::newRow("widest frame a header can hold") << EmfWriter({-2147483647, 0, 2147483647, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
     QTest::newRow("header only") << canvas().bytes() << nothing;
+    QTest::newRow("cut inside its only shape") << filled(kRed).rectangle(0, 0, 50, 50).bytes().chopped(20 + 8)
+                                               << QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
+    QTest::newRow("an EMF+ header and nothing more")
+        << canvas().record(70, ByteWriter().u32(32).raw("EMF+").u16(0x4001).u16(1).u32(28).u32(16).zeros(16)).bytes()
+        << nothing;
     QTest::newRow("header record larger than the file") << [] {
         QByteArray d = filled(kRed).rectangle(0, 0, 9, 9).bytes();
         patchU32(d, 4, 1 << 20);
@@ -391,6 +490,23 @@ void TestEmf::bitmapOffsetsOutsideTheRecordDrawNothing()
     QVERIFY2(partial.error.isEmpty(), qPrintable(partial.error));
     const QString problems = checkProbes(partial.image, {{{48, 90}, kBlue}, {{48, 40}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::pastTheCapsOnlyWhatCanShowIsDrawn()
+{
+    // 4.4 m wide: its top left screenful is drawn at the picture's own scale, and the red
+    // square at 10–50 pixels sits where it would in the whole picture.
+    const QByteArray wide = EmfWriter({0, 0, 433600, 2540}).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed)
+                                .select(2).rectangle(10, 10, 50, 50).bytes();
+    const metafile::Picture picture = metafile::render(wide, QSize(800, 600));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(800, 96));
+    const QString problems = checkProbes(picture.image, {{{30, 30}, kRed}, {{60, 60}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    // Even the visible part is held to the caps.
+    QCOMPARE(metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
+                              QSize(20000, 20000)).error,
+             QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside_data()

@@ -166,6 +166,14 @@ void TestWmf::drawsEachRecordFamily_data()
         << filled(kGreen).record(0x061D, ByteWriter().u32(0x00F00021).u16(40).u16(40).u16(10).u16(10)).bytes()
         << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};
 
+    QTest::newRow("restore with a positive index goes back to that saved state")
+        << canvas().pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).words(0x001E, {})
+               .brush(0, kGreen).select(2).words(0x001E, {}).brush(0, kBlue).select(3).words(0x0127, {1})
+               .rectangle(0, 0, 50, 50).bytes()
+        << QList<Probe>{{{25, 25}, kRed}};
+    QTest::newRow("a pen of width 0 is one pixel wide, whatever the mapping")
+        << canvas().windowExt(1000, 1000).pen(0, 0, kBlue).select(0).polyline({{0, 505}, {1000, 505}}).bytes()
+        << QList<Probe>{{{50, 50}, kBlue}, {{50, 48}, kNothing}, {{50, 52}, kNothing}};
     QTest::newRow("restore brings back the saved brush")
         << canvas().pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).words(0x001E, {})
                .brush(0, kBlue).select(2).words(0x0127, {0xFFFF}).rectangle(0, 0, 50, 50).bytes()
@@ -314,6 +322,21 @@ void TestWmf::bitmaps_data()
                                  {{25, 5}, kBlue}, {{35, 5}, kNothing}};
     QTest::newRow("RLE8") << canvas().stretchDib({0, 0, 40, 20}, {4, 2}, rle8).bytes() << rleProbes;
     QTest::newRow("RLE4") << canvas().stretchDib({0, 0, 40, 20}, {4, 2}, rle4).bytes() << rleProbes;
+    // One row of six: an encoded run takes its two colours in turn, the high nibble first.
+    const QByteArray rle4Alternating = dibHeader(6, 1, 4, 2, table) + QByteArray("\x06\x12\x00\x01", 4);
+    QTest::newRow("RLE4 run alternates its nibbles, the high one first")
+        << canvas().stretchDib({0, 0, 60, 10}, {6, 1}, rle4Alternating).bytes()
+        << QList<Probe>{{{5, 5}, kRed}, {{15, 5}, kBlue}, {{25, 5}, kRed}, {{55, 5}, kBlue}};
+    // An absolute run of three is padded to a whole word before the next run of two reds.
+    const QByteArray rle8Odd = dibHeader(6, 1, 8, 1, table) + QByteArray("\x00\x03\x02\x01\x02\x00\x02\x01\x00\x01", 10);
+    QTest::newRow("RLE8 odd absolute run, then more of the row")
+        << canvas().stretchDib({0, 0, 60, 10}, {6, 1}, rle8Odd).bytes()
+        << QList<Probe>{{{5, 5}, kBlue}, {{15, 5}, kRed}, {{25, 5}, kBlue}, {{35, 5}, kRed}, {{45, 5}, kRed}, {{55, 5}, kNothing}};
+    // 16 bits without masks are five bits each of red, green and blue.
+    const QByteArray rgb555 = dibHeader(2, 1, 16, 0, {}) + QByteArray("\x00\x7C\xE0\x03", 4);
+    QTest::newRow("stretched DIB, 16 bits, 5-5-5")
+        << canvas().stretchDib({0, 0, 20, 10}, {2, 1}, rgb555).bytes()
+        << QList<Probe>{{{5, 5}, kRed}, {{15, 5}, kGreen}};
 
     ByteWriter bitBlt;
     bitBlt.u32(0x00CC0020).u16(0).u16(0).u16(2).u16(2).u16(10).u16(20).raw(packedDib(fourColours(), 24));
@@ -352,7 +375,7 @@ void TestWmf::refusals_data()
 {
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
-    const QString nothing = QStringLiteral("файл повреждён: в нём нет ни одной фигуры");
+    const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     QTest::newRow("not a metafile") << QByteArray("GIF89a......") << QStringLiteral("это не метафайл");
     QTest::newRow("units per inch of 0")
         << filled(kRed).placeable({0, 0, 100, 100}, 0).rectangle(0, 0, 50, 50).bytes()
@@ -426,7 +449,7 @@ void TestWmf::damagedRecordSizeEndsPlayback()
     // Cut just before that record, the same picture; cut inside the first rectangle, none.
     QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
     const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
-    QCOMPARE(none.error, QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+    QCOMPARE(none.error, QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура"));
 }
 
 void TestWmf::objectIndexPastTheTableIsIgnored()
@@ -456,7 +479,7 @@ void TestWmf::bitmapShorterThanItsHeaderShowsItsRows()
     // A header that claims more palette than there is bytes: nothing to decode, no picture.
     const QByteArray noBits = dibHeader(4, 4, 8, 0, {}).left(40);
     QCOMPARE(metafile::render(canvas().stretchDib({0, 0, 100, 100}, {4, 4}, noBits).bytes()).error,
-             QStringLiteral("файл повреждён: в нём нет ни одной фигуры"));
+             QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего"));
 }
 
 void TestWmf::extremeCoordinatesStayInsideThePicture()

@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "localfilename.h"
 #include "pictureloader.h"
+#include "emfwriter.h"
 #include "wmfwriter.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void decodesOnlyWhatCanShow();
     void keepsItsOwnSizeWhereItFits();
     void hugePhotoIsReadClippedNotRefused();
+    void hugeMetafileIsDrawnClippedNotRefused();
     void truncatedJpegShowsItsTop();
     void nameInAnEightBitEncodingIsOpenedByItsBytes();
     void dialogNameFindsTheFileItStandsFor();
@@ -211,6 +213,23 @@ void TestPictureLoader::hugePhotoIsReadClippedNotRefused()
     const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("huge.jpg")), Screen);
     QCOMPARE(loaded.error, QString());
     QCOMPARE(loaded.image.size(), Screen);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestPictureLoader::hugeMetafileIsDrawnClippedNotRefused()
+{
+    // A poster of 3.2 × 4.1 m, about 12100 × 15500 pixels, far past what a picture may hold:
+    // its top left screenful is drawn, with the red square where the whole would have it.
+    EmfWriter poster({0, 0, 320000, 410000});
+    poster.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFFFF0000).select(2).rectangle(10, 10, 50, 50).rectangle(5000, 5000, 6000, 6000);
+    QVERIFY(writeFile(path(QStringLiteral("poster.emf")), poster.bytes()));
+    QElapsedTimer timer;
+    timer.start();
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("poster.emf")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), Screen);
+    QCOMPARE(loaded.image.pixel(30, 30), 0xFFFF0000u);
+    QCOMPARE(qAlpha(loaded.image.pixel(100, 100)), 0);
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 

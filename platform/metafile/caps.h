@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QSize>
 #include <QtGlobal>
+
+#include <algorithm>
 
 namespace metafile {
 
@@ -31,8 +35,39 @@ inline constexpr double kPointWork = 4;
 inline constexpr double kDecodeWork = 2;
 // Whatever the counts above miss (Qt's own work on a shape can exceed what it paints), a
 // picture stops after this long with what it has drawn, so that no file keeps the window
-// busy for long.
+// busy for long. The time is the whole picture's: every try at it and every metafile
+// drawn inside it share it.
 inline constexpr qint64 kTimeBudgetMilliseconds = 500;
+// What one picture may spend and hold. A metafile drawn inside another (an EMF+ image)
+// gets a sixteenth of the work, paid out of the outer picture's budget first, and a
+// quarter of the pixels, and none of its own inside it: however deep a file nests them,
+// its cost stays that of one picture.
+inline constexpr double kEmbeddedBudget = kPaintBudget / 16;
+struct PlayLimits
+{
+    double budget = kPaintBudget;
+    qint64 maxPixels = kMaxPixels;
+    bool embedded = true; // may it draw metafiles inside itself
+    // When the picture must be done; for ever means from the start of its playback on.
+    QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+
+    // These limits, with the time counted from now unless it already runs.
+    PlayLimits started() const
+    {
+        PlayLimits limits = *this;
+        if (limits.deadline.isForever())
+            limits.deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
+        return limits;
+    }
+    // The limits of a metafile drawn inside this picture: in its time.
+    PlayLimits inside() const
+    {
+        PlayLimits limits{kEmbeddedBudget, kMaxPixels / 4, false};
+        limits.deadline = deadline;
+        return limits;
+    }
+};
+
 // Points one record may hold; more is no drawing but a file made to fill the memory.
 inline constexpr qint64 kMaxRecordPoints = 1 << 22;
 
@@ -43,6 +78,17 @@ namespace metafile {
 inline bool fitsCaps(qint64 width, qint64 height)
 {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+// What is painted of a picture of this size: its part within visible from the top left
+// corner, since no more of it can ever show, or all of it when no visible part is given.
+// Empty when that is larger than the caps.
+inline QSize canvasSize(qint64 width, qint64 height, QSize visible)
+{
+    if (visible.isEmpty())
+        return fitsCaps(width, height) ? QSize(int(width), int(height)) : QSize();
+    const qint64 w = std::min<qint64>(width, visible.width()), h = std::min<qint64>(height, visible.height());
+    return fitsCaps(w, h) ? QSize(int(w), int(h)) : QSize();
 }
 
 } // namespace metafile

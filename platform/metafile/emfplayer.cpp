@@ -4,6 +4,7 @@
 #include "caps.h"
 #include "dib.h"
 #include "messages.h"
+#include "wmfplayer.h"
 
 #include <cmath>
 #include <optional>
@@ -25,10 +26,11 @@ enum Type : std::uint32_t {
     SetDiBitsToDevice = 80, StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83,
     ExtTextOutW = 84, PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88,
     PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93,
-    CreateDibPatternBrushPt = 94, ExtCreatePen = 95,
+    CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
 };
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
+constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 
 QColor readColour(RecordReader &r)
@@ -95,6 +97,107 @@ std::optional<QTransform> readXform(RecordReader &r)
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 
+// The EMF+ records of a comment's parameters, null when it holds none.
+QByteArrayView emfPlusRecords(const RecordReader &params)
+{
+    RecordReader r = params;
+    const qint64 size = r.u32();
+    if (r.u32() != kEmfPlusSignature || !r.ok() || size < 4)
+        return {};
+    const QByteArrayView records = r.bytes(std::min<qint64>(size - 4, r.remaining()));
+    return records.isNull() ? QByteArrayView("", 0) : records;
+}
+
+// What a file holds besides its header: whether it has EMF+ records (empty when it has
+// none) and whether we draw every kind it uses (embedded: whether it may draw metafiles
+// inside itself), and whether it has plain records other than comments to fall back on.
+struct Contents
+{
+    std::optional<bool> plusPlayable;
+    bool plainRecords = false;
+};
+
+Contents contentsOf(QByteArrayView data, qsizetype start, bool embedded)
+{
+    Contents contents;
+    qsizetype pos = start;
+    while (data.size() - pos >= 8) {
+        RecordReader head(data.sliced(pos, 8));
+        const std::uint32_t type = head.u32();
+        const std::uint32_t size = head.u32();
+        if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
+            break;
+        contents.plainRecords = contents.plainRecords || type != Comment;
+        if (type == Comment) {
+            RecordReader r(emfPlusRecords(RecordReader(data.sliced(pos + 8, qsizetype(size) - 8))));
+            while (r.remaining() >= 12) {
+                const qsizetype at = r.position();
+                const std::uint16_t plusType = r.u16();
+                const std::uint16_t flags = r.u16();
+                const qint64 plusSize = r.u32();
+                if (plusSize < 12 || !r.skip(plusSize - 8))
+                    break;
+                RecordReader object(r.at(at + 12, plusSize - 12));
+                if (flags & 0x8000)
+                    object.u32(); // the whole size of an object in pieces
+                object.u32(); // version
+                // A picture drawn from another metafile inside, where this one may not draw such.
+                const bool inside = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
+                contents.plusPlayable = contents.plusPlayable.value_or(true) && EmfPlusPlayer::plays(plusType)
+                    && (embedded || !inside);
+            }
+        }
+        pos += qsizetype(size);
+    }
+    return contents;
+}
+
+// How large a device pixel is: in micrometres where the header says, else in millimetres.
+// Some writers fill the micrometres with numbers that are not the same screen's size
+// (a 1024-pixel screen 6.6 m wide); those are the millimetres' poor copy and are ignored.
+QSizeF pixelsPerMillimetre(QByteArrayView data, std::uint32_t headerSize, QPointF devicePixels,
+                           QPointF deviceMillimetres)
+{
+    QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
+    if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
+        perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
+    if (headerSize >= 108) {
+        RecordReader extension(data);
+        extension.seek(100);
+        const QPointF micrometres = readPoint(extension);
+        const auto agrees = [](double micro, double milli) { return milli <= 0 || std::abs(micro / 1000 - milli) <= 1; };
+        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0
+            && agrees(micrometres.x(), deviceMillimetres.x()) && agrees(micrometres.y(), deviceMillimetres.y()))
+            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
+    }
+    return perMillimetre;
+}
+
+// The size GDI+ gives a metafile drawn as an image, in the units of a source rectangle:
+// an EMF's frame in its device pixels, a placeable WMF's box in its own units.
+QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
+{
+    RecordReader r(metafile);
+    const std::uint32_t first = r.u32();
+    if (first == 0x9AC6CDD7) {
+        r.u16();
+        const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
+        if (r.ok() && right != left && bottom != top)
+            return QSizeF(std::abs(right - left), std::abs(bottom - top));
+        return QSizeF(drawn);
+    }
+    const std::uint32_t headerSize = r.u32();
+    r.skip(16);
+    const QRectF frame = readBox(r);
+    r.skip(4 + 12 + 2 + 14); // signature, version, size, records, handles, description, palette
+    const QPointF devicePixels = readPoint(r);
+    const QPointF deviceMillimetres = readPoint(r);
+    if (first != Header || !r.ok() || frame.width() == 0 || frame.height() == 0)
+        return QSizeF(drawn);
+    const QSizeF perMillimetre = pixelsPerMillimetre(metafile, headerSize, devicePixels, deviceMillimetres);
+    return QSizeF(std::abs(frame.width()) / 100 * perMillimetre.width(), std::abs(frame.height()) / 100 * perMillimetre.height());
+}
+
 double millimetresPerUnit(int metricMode)
 {
     static const double units[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
@@ -103,8 +206,9 @@ double millimetresPerUnit(int metricMode)
 
 } // namespace
 
-Picture EmfPlayer::render(QByteArrayView data, QSize shown)
+Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
 {
+    const PlayLimits limits = given.started();
     RecordReader r(data);
     const std::uint32_t type = r.u32();
     const std::uint32_t headerSize = r.u32();
@@ -126,39 +230,73 @@ Picture EmfPlayer::render(QByteArrayView data, QSize shown)
     const qint64 height = std::llround(double(frameHeight) * 96 / 2540);
     if (width <= 0 || height <= 0)
         return {{}, messages::noSize()};
-    if (!fitsCaps(width, height))
+    const QSize canvas = canvasSize(width, height, visible);
+    if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
         return {{}, messages::tooLarge()};
 
-    // How large a device pixel is: in micrometres where the header says, else in millimetres.
-    QSizeF perMillimetre(96 / 25.4, 96 / 25.4);
-    if (devicePixels.x() > 0 && devicePixels.y() > 0 && deviceMillimetres.x() > 0 && deviceMillimetres.y() > 0)
-        perMillimetre = QSizeF(devicePixels.x() / deviceMillimetres.x(), devicePixels.y() / deviceMillimetres.y());
-    if (headerSize >= 108) {
-        RecordReader extension(data);
-        extension.seek(100);
-        const QPointF micrometres = readPoint(extension);
-        if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0)
-            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
-    }
+    const QSizeF perMillimetre = pixelsPerMillimetre(data, headerSize, devicePixels, deviceMillimetres);
     // Device pixels to hundredths of a millimetre, then the frame onto the picture.
     const double sx = 100 / perMillimetre.width() * double(width) / double(frameWidth);
     const double sy = 100 / perMillimetre.height() * double(height) / double(frameHeight);
     const QTransform deviceToPicture(sx, 0, 0, sy, -double(frameLeft) * width / double(frameWidth),
                                      -double(frameTop) * height / double(frameHeight));
 
-    EmfPlayer player(QSize(int(width), int(height)), shown, deviceToPicture, perMillimetre);
-    if (!player.isValid())
-        return {{}, messages::noMemory()};
-    player.resizeObjectTable(handles);
-    player.play(data, qsizetype(headerSize));
-    if (!player.hasDrawn())
-        return {{}, messages::nothingDrawn()};
-    return {player.finish(), {}};
+    // The EMF+ part is the picture where there is one and we draw all of it. A file whose
+    // EMF+ part uses a record we do not draw, or an image we cannot decode, is drawn from
+    // its plain records, and from the EMF+ part only when those draw nothing.
+    // Each try paints a picture of its own, so none is made that cannot draw anything new.
+    const Contents contents = contentsOf(data, qsizetype(headerSize), limits.embedded);
+    const std::optional<bool> plusPlayable = contents.plusPlayable;
+    const QList<Plus> order = !plusPlayable  ? QList<Plus>{Plus::Ignore}
+        : !contents.plainRecords             ? QList<Plus>{Plus::Draw}
+        : *plusPlayable                      ? QList<Plus>{Plus::Draw, Plus::Ignore}
+                                             : QList<Plus>{Plus::Ignore, Plus::Draw};
+    QImage partial;
+    std::optional<bool> firstWhole;
+    QImage picture;
+    for (const Plus plus : order) {
+        if (picture.isNull())
+            picture = QImage(canvas, QImage::Format_ARGB32_Premultiplied);
+        EmfPlayer player(std::move(picture), deviceToPicture, perMillimetre, plus, limits);
+        if (!player.isValid())
+            return {{}, messages::noMemory()};
+        player.resizeObjectTable(handles);
+        const bool whole = player.play(data, qsizetype(headerSize));
+        firstWhole = firstWhole.value_or(whole);
+        if (!player.hasDrawn()) {
+            picture = player.finish(); // its memory serves the next try, cleared
+            continue;
+        }
+        if (plus == Plus::Ignore || !player.m_plus.isIncomplete())
+            return {player.finish(), {}};
+        partial = player.finish();
+    }
+    if (!partial.isNull())
+        return {partial, {}};
+    return {{}, firstWhole.value_or(true) ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
 }
 
-EmfPlayer::EmfPlayer(QSize size, QSize shown, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre)
-    : Playback(size, shown), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre)
+EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+                     const PlayLimits &limits)
+    : Playback(std::move(canvas), limits.budget, limits.deadline), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre),
+      m_plusMode(plus), m_limits(limits)
 {
+}
+
+PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
+{
+    if (!m_limits.embedded || !spend(kEmbeddedBudget))
+        return {};
+    QImage drawn;
+    switch (detect(metafile)) {
+    case Format::Emf: drawn = render(metafile, QSize(), m_limits.inside()).image; break;
+    case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), m_limits.inside()).image; break;
+    case Format::None: break;
+    }
+    // Its picture is kept in the object table like a bitmap, and paid for like one.
+    if (drawn.isNull() || !spend(kDecodeWork * double(drawn.width()) * drawn.height()))
+        return {};
+    return {drawn, sourceUnits(metafile, drawn.size())};
 }
 
 QTransform EmfPlayer::transform() const
@@ -185,20 +323,30 @@ QTransform EmfPlayer::transform() const
     return state.world * page * m_deviceToPicture;
 }
 
-void EmfPlayer::play(QByteArrayView data, qsizetype start)
+bool EmfPlayer::play(QByteArrayView data, qsizetype start)
 {
     qsizetype pos = start;
     while (data.size() - pos >= 8 && !isExhausted()) {
         RecordReader head(data.sliced(pos, 8));
         const std::uint32_t type = head.u32();
         const std::uint32_t size = head.u32();
-        if (type == Eof || size < 8 || size > std::uint64_t(data.size() - pos))
-            return;
+        if (type == Eof)
+            return true;
+        if (size < 8 || size > std::uint64_t(data.size() - pos))
+            return false;
         const RecordReader record(data.sliced(pos, qsizetype(size)));
         RecordReader params(data.sliced(pos + 8, qsizetype(size) - 8));
-        playRecord(type, params, record);
+        if (type == Comment) {
+            if (m_plusMode == Plus::Draw) {
+                if (const QByteArrayView records = emfPlusRecords(params); !records.isNull())
+                    m_plus.play(records);
+            }
+        } else if (m_plusMode == Plus::Ignore || !m_plus.started() || m_plus.plainRecordsWanted()) {
+            playRecord(type, params, record);
+        }
         pos += qsizetype(size);
     }
+    return isExhausted();
 }
 
 void EmfPlayer::playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record)

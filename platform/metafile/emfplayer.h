@@ -1,24 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "emfpluscanvas.h"
+#include "emfplusplayer.h"
 #include "metafile.h"
 #include "playback.h"
 #include "recordreader.h"
 
 namespace metafile {
 
-// Plays an enhanced (32-bit) metafile. EMF+ records riding in comments are skipped: every
-// writer that uses them also writes the plain records.
-class EmfPlayer final : public Playback
+// Plays an enhanced (32-bit) metafile, and the EMF+ records riding in its comments: where
+// they come, they are the picture and the plain records after them their fallback.
+class EmfPlayer final : public Playback, private EmfPlusCanvas
 {
 public:
-    static Picture render(QByteArrayView data, QSize shown);
+    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {});
 
 private:
-    EmfPlayer(QSize size, QSize shown, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre);
+    enum class Plus { Draw, Ignore };
+    EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
+              const PlayLimits &limits);
+
+    QPainter *plusPainter() override { return painter(); }
+    QSize plusSize() const override { return size(); }
+    QTransform plusDeviceToPicture() const override { return m_deviceToPicture; }
+    bool plusSpend(double work) override { return spend(work); }
+    bool plusExhausted() const override { return isExhausted(); }
+    void plusDrawn(const QRectF &pixels) override { noteDrawn(pixels); }
+    PlusImage plusEmbeddedPicture(QByteArrayView metafile) override;
 
     QTransform transform() const override;
-    void play(QByteArrayView data, qsizetype start);
+    // true when playback reached the end record, false when a damaged record stopped it.
+    bool play(QByteArrayView data, qsizetype start);
     void playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record);
     bool playState(std::uint32_t type, RecordReader &r);
     bool playClip(std::uint32_t type, RecordReader &r);
@@ -30,6 +43,9 @@ private:
 
     QTransform m_deviceToPicture;
     QSizeF m_pixelsPerMillimetre;
+    Plus m_plusMode;
+    PlayLimits m_limits;
+    EmfPlusPlayer m_plus{*this};
 };
 
 } // namespace metafile

@@ -13,7 +13,11 @@ inline QString tooLarge()
 {
     return QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
 }
-inline QString nothingDrawn() { return QStringLiteral("файл повреждён: в нём нет ни одной фигуры"); }
+inline QString nothingDrawn() { return QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего"); }
+inline QString brokenBeforeDrawing()
+{
+    return QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
+}
 inline QString noMemory() { return QStringLiteral("не хватает памяти для рисунка"); }
 
 } // namespace metafile::messages

@@ -27,11 +27,11 @@ Format detect(QByteArrayView data)
     return Format::None;
 }
 
-Picture render(QByteArrayView data, QSize shown)
+Picture render(QByteArrayView data, QSize visible)
 {
     switch (detect(data)) {
-    case Format::Wmf: return WmfPlayer::render(data, shown);
-    case Format::Emf: return EmfPlayer::render(data, shown);
+    case Format::Wmf: return WmfPlayer::render(data, visible);
+    case Format::Emf: return EmfPlayer::render(data, visible);
     case Format::None: break;
     }
     return {{}, messages::notMetafile()};

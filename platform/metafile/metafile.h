@@ -22,9 +22,10 @@ struct Picture
 };
 
 // The picture at its own size at 96 dpi, ARGB32_Premultiplied, transparent where the
-// metafile paints nothing; with a shown size, only the picture's part from its top left
-// corner within it. A damaged file shows what it drew before the first record that does
-// not fit; a file that draws nothing is refused.
-Picture render(QByteArrayView data, QSize shown = QSize());
+// metafile paints nothing. A damaged file shows what it drew before the first record
+// that does not fit; a file that draws nothing is refused. Given visible, only the part
+// of the picture that far from its top left corner is drawn, the part that can ever show,
+// however large the whole; without it, a picture larger than the caps is refused.
+Picture render(QByteArrayView data, QSize visible = QSize());
 
 } // namespace metafile

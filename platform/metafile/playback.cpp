@@ -242,14 +242,18 @@ QImage withoutColour(const QImage &image, QRgb colour)
 
 } // namespace
 
-Playback::Playback(QSize size, QSize shown)
-    : m_size(size)
-    , m_image(shown.isEmpty() ? size : size.boundedTo(shown), QImage::Format_ARGB32_Premultiplied)
+Playback::Playback(QSize size, double budget, QDeadlineTimer deadline)
+    : Playback(QImage(size, QImage::Format_ARGB32_Premultiplied), budget, deadline)
+{
+}
+
+Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
+    : m_image(std::move(canvas)), m_budget(budget),
+      m_deadline(deadline.isForever() ? QDeadlineTimer(kTimeBudgetMilliseconds) : deadline)
 {
     if (m_image.isNull())
         return;
     m_image.fill(Qt::transparent);
-    m_clock.start();
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
@@ -380,15 +384,15 @@ bool Playback::spend(double work)
 {
     if (m_exhausted)
         return false;
-    m_work += std::isfinite(work) ? work : kPaintBudget;
-    if (m_work > kPaintBudget || m_clock.hasExpired(kTimeBudgetMilliseconds))
+    m_work += std::isfinite(work) ? work : m_budget;
+    if (m_work > m_budget || m_deadline.hasExpired())
         m_exhausted = true;
     return !m_exhausted;
 }
 
 void Playback::noteDrawn(const QRectF &pixels)
 {
-    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_size))))
+    if (pixels.intersects(QRectF(QPointF(0, 0), QSizeF(m_image.size()))))
         m_drawn = true;
 }
 
@@ -701,7 +705,7 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     // A bitmap the picture cannot afford is left out, and playback goes on without it.
     const qint64 pixels = dibPixelCount(header, usesPaletteIndices);
     const double work = kRecordWork + kDecodeWork * double(pixels);
-    if (pixels <= 0 || m_work + work > kPaintBudget || !spend(work))
+    if (pixels <= 0 || m_work + work > m_budget || !spend(work))
         return {};
     return decodeDib(header, bits, usesPaletteIndices);
 }
@@ -796,7 +800,10 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     case 8: y = -metrics.descent(); break;
     default: break;
     }
-    const double angle = wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
+    // The escapement turns counter-clockwise in logical units: a mapping whose y grows upwards
+    // shows it turning the other way on the picture, as GDI draws an axis label reading upwards.
+    const double turn = t.determinant() < 0 ? -1 : 1;
+    const double angle = turn * wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
 
     m_painter->save();
     if (options & Clipped)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "caps.h"
 #include "devicecontext.h"
 #include "dib.h"
 
 #include <QByteArrayView>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -23,9 +24,12 @@ namespace metafile {
 class Playback
 {
 public:
-    // The picture is size large; only its part from the top left corner within shown, when
-    // given, is painted and kept, since nothing else of it can show.
-    explicit Playback(QSize size, QSize shown = QSize());
+    // The work budget, and the time by which painting stops (kTimeBudgetMilliseconds from
+    // now when none is given).
+    explicit Playback(QSize size, double budget = kPaintBudget, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
+    // same picture needs no second allocation. A null canvas leaves the playback invalid.
+    Playback(QImage canvas, double budget, QDeadlineTimer deadline);
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
@@ -43,7 +47,7 @@ protected:
 
     DeviceContext &dc() { return m_dc; }
     const DeviceContext &dc() const { return m_dc; }
-    QSize size() const { return m_size; }
+    QSize size() const { return m_image.size(); }
 
     void saveDc();
     void restoreDc(int relative); // -1: the last saved state; 1: the first one
@@ -107,6 +111,12 @@ protected:
     // Bytes in a font's character set as text.
     static QString decodeText(QByteArrayView bytes, int charset);
 
+    // For drawing that brings its own pens and brushes (EMF+): the painter, null when the
+    // picture could not be made, and the budget it paints under.
+    QPainter *painter() { return m_painter.get(); }
+    bool spend(double work);
+    void noteDrawn(const QRectF &pixels);
+
 private:
     QPointF toPixels(QPointF logical) const;
     QPainterPath toPixels(const QPainterPath &logical) const;
@@ -116,11 +126,8 @@ private:
     void continuePath(const QPainterPath &pixels);
     bool prepareRop();
     QPen makePen() const;
-    bool spend(double work);
-    void noteDrawn(const QRectF &pixels);
     void applyClip();
 
-    QSize m_size;
     QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
     DeviceContext m_dc;
@@ -132,7 +139,8 @@ private:
     bool m_drawn = false;
     bool m_exhausted = false;
     double m_work = 0;
-    QElapsedTimer m_clock;
+    double m_budget;
+    QDeadlineTimer m_deadline;
 };
 
 } // namespace metafile

@@ -76,7 +76,7 @@ QPolygonF readPoints(RecordReader &r, qint64 count)
 
 struct Layout
 {
-    QSize size;
+    qint64 width = 0, height = 0; // the whole picture's
     QRectF window;
     int mapMode = 1;
     int objects = 0;
@@ -181,33 +181,35 @@ Layout readLayout(QByteArrayView data)
         layout.error = messages::noSize();
         return layout;
     }
-    if (!fitsCaps(width, height)) {
-        layout.error = messages::tooLarge();
-        return layout;
-    }
-    layout.size = QSize(int(width), int(height));
+    layout.width = width;
+    layout.height = height;
     return layout;
 }
 
 } // namespace
 
-Picture WmfPlayer::render(QByteArrayView data, QSize shown)
+Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
 {
+    const PlayLimits limits = given.started();
     Layout layout = readLayout(data);
     if (!layout.error.isEmpty())
         return {{}, layout.error};
-    WmfPlayer player(layout.size, shown, layout.window, layout.mapMode);
+    const QSize canvas = canvasSize(layout.width, layout.height, visible);
+    if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
+        return {{}, messages::tooLarge()};
+    WmfPlayer player(canvas, QSizeF(double(layout.width), double(layout.height)), layout.window, layout.mapMode,
+                     limits);
     if (!player.isValid())
         return {{}, messages::noMemory()};
     player.resizeObjectTable(layout.objects);
-    player.play(data.sliced(layout.recordsStart));
+    const bool whole = player.play(data.sliced(layout.recordsStart));
     if (!player.hasDrawn())
-        return {{}, messages::nothingDrawn()};
+        return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
     return {player.finish(), {}};
 }
 
-WmfPlayer::WmfPlayer(QSize size, QSize shown, QRectF window, int mapMode)
-    : Playback(size, shown)
+WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, const PlayLimits &limits)
+    : Playback(canvas, limits.budget, limits.deadline), m_picture(picture)
 {
     dc().windowOrg = window.topLeft();
     dc().windowExt = QPointF(window.width(), window.height());
@@ -221,8 +223,8 @@ QTransform WmfPlayer::transform() const
     const DeviceContext &state = dc();
     const double ex = state.windowExt.x() != 0 ? state.windowExt.x() : 1;
     const double ey = state.windowExt.y() != 0 ? state.windowExt.y() : 1;
-    double sx = size().width() / ex;
-    double sy = size().height() / ey;
+    double sx = m_picture.width() / ex;
+    double sy = m_picture.height() / ey;
     if (isMetricMode(state.mapMode)) {
         sx = std::abs(sx);
         sy = -std::abs(sy);
@@ -230,15 +232,17 @@ QTransform WmfPlayer::transform() const
     return QTransform(sx, 0, 0, sy, -state.windowOrg.x() * sx, -state.windowOrg.y() * sy);
 }
 
-void WmfPlayer::play(QByteArrayView records)
+bool WmfPlayer::play(QByteArrayView records)
 {
     qsizetype pos = 0;
     while (records.size() - pos >= 6 && !isExhausted()) {
         RecordReader head(records.sliced(pos, 6));
         const qint64 bytes = qint64(head.u32()) * 2;
         const int function = head.u16();
-        if (function == Eof || bytes < 6 || bytes > records.size() - pos)
-            return;
+        if (function == Eof)
+            return true;
+        if (bytes < 6 || bytes > records.size() - pos)
+            return false;
         RecordReader params(records.sliced(pos + 6, qsizetype(bytes - 6)));
         // The blit records come in two shapes; the short one, without a bitmap, has one
         // parameter word per count in the function's high byte.
@@ -246,6 +250,7 @@ void WmfPlayer::play(QByteArrayView records)
         playRecord(function, params, hasBitmap);
         pos += qsizetype(bytes);
     }
+    return isExhausted();
 }
 
 void WmfPlayer::playRecord(int function, RecordReader &r, bool hasBitmap)

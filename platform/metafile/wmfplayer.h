@@ -11,19 +11,23 @@ namespace metafile {
 class WmfPlayer final : public Playback
 {
 public:
-    static Picture render(QByteArrayView data, QSize shown);
+    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {});
 
 private:
-    WmfPlayer(QSize size, QSize shown, QRectF window, int mapMode);
+    // canvas: what is painted of the picture, which is picture pixels large.
+    WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, const PlayLimits &limits);
 
     QTransform transform() const override;
-    void play(QByteArrayView records);
+    // true when playback reached the end record, false when a damaged record stopped it.
+    bool play(QByteArrayView records);
     void playRecord(int function, RecordReader &r, bool hasBitmap);
     bool playState(int function, RecordReader &r);
     bool playObject(int function, RecordReader &r);
     bool playShape(int function, RecordReader &r);
     bool playText(int function, RecordReader &r);
     bool playBitmap(int function, RecordReader &r, bool hasBitmap);
+
+    QSizeF m_picture;
 };
 
 } // namespace metafile

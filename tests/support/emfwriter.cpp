@@ -133,7 +133,7 @@ QByteArray EmfWriter::bytes() const
     // A reference device of 960 × 960 pixels on 254 × 254 mm: 96 pixels to the inch.
     w.i32(960).i32(960).i32(254).i32(254);
     if (!m_shortHeader)
-        w.u32(0).u32(0).u32(0).i32(254000).i32(254000);
+        w.u32(0).u32(0).u32(0).i32(m_micrometres.width()).i32(m_micrometres.height());
     for (const QByteArray &r : m_records)
         w.raw(r);
     w.u32(14).u32(20).u32(0).u32(0).u32(20);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPolygon>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 #include <initializer_list>
@@ -21,6 +22,8 @@ public:
 
     // Leave out the header's micrometre extension, as older writers did.
     EmfWriter &shortHeader() { m_shortHeader = true; return *this; }
+    // The reference device's size in micrometres, as the extension gives it (254000 square).
+    EmfWriter &micrometres(int width, int height) { m_micrometres = {width, height}; return *this; }
 
     EmfWriter &record(std::uint32_t type, const QByteArray &params);
     // A record whose parameters are all 32-bit integers.
@@ -55,5 +58,6 @@ private:
     QRect m_frame;
     int m_handles;
     bool m_shortHeader = false;
+    QSize m_micrometres{254000, 254000};
     QList<QByteArray> m_records;
 };

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "emfplusobjects.h"
+
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+#include <QTransform>
+
+namespace metafile {
+
+// What the EMF+ player paints on: the picture of the EMF player that carries it, with that
+// picture's share of work, so that both record sets draw under one budget.
+class EmfPlusCanvas
+{
+public:
+    virtual ~EmfPlusCanvas() = default;
+
+    // Null once the picture could not be made.
+    virtual QPainter *plusPainter() = 0;
+    virtual QSize plusSize() const = 0;
+    // Reference device pixels to picture pixels.
+    virtual QTransform plusDeviceToPicture() const = 0;
+    // Takes work from the budget; false once it is spent, and nothing more is painted.
+    virtual bool plusSpend(double work) = 0;
+    virtual bool plusExhausted() const = 0;
+    virtual void plusDrawn(const QRectF &pixels) = 0;
+    // Another metafile inside this one drawn as a picture, out of this one's budget; null
+    // when it cannot be drawn or this picture may not draw such.
+    virtual PlusImage plusEmbeddedPicture(QByteArrayView metafile) = 0;
+};
+
+} // namespace metafile

@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Real-world metafiles, made by many programs: each is drawn or refused as the table in
+// metafile-corpus.tsv says, within bounded time, and a drawn picture looks as it did when a
+// person compared it with another renderer's. The files live beside the project's clone
+// and are not part of it; without them the test says so and is skipped.
+#include "corpusentry.h"
+#include "metafile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+const QString kCorpus = QStringLiteral(TAVRIN_METAFILE_CORPUS);
+const QString kTable = QStringLiteral(TAVRIN_METAFILE_CORPUS_TABLE);
+
+// What the ten-fold slower sanitizer build may take for one file; the release build is held
+// to a tenth of that.
+#ifdef TAVRIN_SANITIZED
+constexpr qint64 kMillisecondsPerFile = 5000;
+#else
+constexpr qint64 kMillisecondsPerFile = 500;
+#endif
+
+// A cell may move this many steps of sixteen (a shape's edge smoothed differently), and the
+// picture as a whole this many; a shape that is missing or misplaced moves far more.
+constexpr int kCellTolerance = 3;
+constexpr int kTotalTolerance = 48;
+
+QList<CorpusEntry> readTable()
+{
+    QList<CorpusEntry> rows;
+    QFile file(kTable);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (const auto entry = CorpusEntry::parse(line))
+            rows.append(*entry);
+    return rows;
+}
+
+QStringList corpusFiles()
+{
+    return QDir(kCorpus).entryList({QStringLiteral("*.emf"), QStringLiteral("*.wmf")}, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(CorpusEntry)
+
+class TestMetafileCorpus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void tableNamesEveryFileOnce();
+    void asTheTableSays_data();
+    void asTheTableSays();
+};
+
+void TestMetafileCorpus::tableNamesEveryFileOnce()
+{
+    QStringList named;
+    for (const CorpusEntry &row : readTable())
+        named << row.name;
+    QVERIFY2(!named.isEmpty(), qPrintable(kTable));
+    QCOMPARE(QSet<QString>(named.begin(), named.end()).size(), named.size());
+    QCOMPARE(named, corpusFiles());
+}
+
+void TestMetafileCorpus::asTheTableSays_data()
+{
+    QTest::addColumn<CorpusEntry>("expected");
+    for (const CorpusEntry &row : readTable())
+        QTest::newRow(qPrintable(row.name)) << row;
+}
+
+void TestMetafileCorpus::asTheTableSays()
+{
+    QFETCH(CorpusEntry, expected);
+    QFile file(QDir(kCorpus).filePath(expected.name));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray bytes = file.readAll();
+    QElapsedTimer timer;
+    timer.start();
+    const metafile::Picture picture = metafile::render(bytes, CorpusEntry::kScreen);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY2(elapsed < kMillisecondsPerFile, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY(picture.image.isNull() != picture.error.isEmpty());
+
+    const CorpusEntry got = CorpusEntry::of(expected.name, picture);
+    if (!expected.drawn) {
+        QVERIFY2(!got.drawn, qPrintable(QStringLiteral("drawn, not refused: ") + got.line()));
+        QCOMPARE(got.reason, expected.reason);
+        return;
+    }
+    QVERIFY2(got.drawn, qPrintable(QStringLiteral("refused: ") + got.reason));
+    QCOMPARE(got.size, expected.size);
+    const int largest = got.fingerprint.largestDifference(expected.fingerprint);
+    const int total = got.fingerprint.totalDifference(expected.fingerprint);
+    QVERIFY2(largest <= kCellTolerance && total <= kTotalTolerance,
+             qPrintable(QStringLiteral("a cell off by %1, all by %2; now %3").arg(largest).arg(total).arg(got.fingerprint.text())));
+}
+
+int main(int argc, char **argv)
+{
+    if (!QDir(kCorpus).exists()) {
+        std::printf("SKIP: no corpus of real-world metafiles at %s\n", qPrintable(kCorpus));
+        return 77;
+    }
+    QGuiApplication application(argc, argv);
+    TestMetafileCorpus test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_metafile_corpus.moc"

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// EMF+ records (GDI+ drawing carried in an enhanced metafile's comments): what they draw,
+// how they stand beside the plain records, and that damage to them stays harmless.
+#include "emfpluswriter.h"
+#include "emfwriter.h"
+#include "metafile.h"
+#include "pictureprobe.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr std::uint32_t kComment = 70;
+constexpr QRgb kArgbRed = 0xFFFF0000, kArgbGreen = 0xFF00FF00, kArgbBlue = 0xFF0000FF;
+
+// A one-inch picture (96 × 96) carrying these EMF+ records, then the plain records of plain.
+QByteArray picture(const EmfPlusWriter &plus, EmfWriter plain = EmfWriter())
+{
+    EmfWriter w;
+    w.record(kComment, plus.comment());
+    // The plain records come after the comment, as GDI+ writes them.
+    QByteArray bytes = w.bytes();
+    const QByteArray rest = plain.bytes();
+    const qsizetype plainRecords = 108, end = 20;
+    bytes.insert(bytes.size() - end, rest.mid(plainRecords, rest.size() - plainRecords - end));
+    patchU32(bytes, 48, std::uint32_t(bytes.size())); // the header's file size
+    return bytes;
+}
+
+// A blue square in the right half, in plain records.
+EmfWriter blueSquareOnTheRight()
+{
+    EmfWriter w;
+    w.pen(1, 5, 0, 0).select(1).brush(2, 0, kBlue).select(2).rectangle(60, 30, 90, 60);
+    return w;
+}
+
+// A picture of a red square, itself a metafile, as an EMF+ image object.
+QByteArray metafileImage()
+{
+    EmfWriter inner;
+    inner.pen(1, 5, 0, 0).select(1).brush(2, 0, kRed).select(2).rectangle(10, 10, 50, 50);
+    const QByteArray emf = inner.bytes();
+    return ByteWriter().u32(0xDBC01002).u32(2).u32(3).u32(std::uint32_t(emf.size())).raw(emf);
+}
+
+// DrawImagePoints: the whole 96-unit source onto the parallelogram through three points.
+QByteArray drawImagePoints(QPointF topLeft, QPointF topRight, QPointF bottomLeft)
+{
+    ByteWriter w;
+    w.u32(0).i32(2).f32(0).f32(0).f32(96).f32(96).u32(3);
+    for (const QPointF p : {topLeft, topRight, bottomLeft})
+        w.f32(float(p.x())).f32(float(p.y()));
+    return w;
+}
+
+} // namespace
+
+class TestEmfPlus : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void draws_data();
+    void draws();
+    void stringIsDrawnInItsBox();
+    void cutAnywhereStaysClean_data();
+    void cutAnywhereStaysClean();
+    void damagedRecordSizesStayInside();
+};
+
+void TestEmfPlus::draws_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<Probe>>("probes");
+
+    QTest::newRow("rectangle filled with a colour")
+        << picture(EmfPlusWriter().header().fillRect(kArgbRed, {10, 10, 40, 40}).endOfFile())
+        << QList<Probe>{{{30, 30}, kRed}, {{60, 60}, kNothing}};
+    QTest::newRow("path filled with a brush object")
+        << picture(EmfPlusWriter().header().solidBrush(1, kArgbGreen).path(2, {{10, 90}, {90, 90}, {50, 10}}, true)
+                       .fillPath(2, 1).endOfFile())
+        << QList<Probe>{{{50, 70}, kGreen}, {{15, 20}, kNothing}};
+    QTest::newRow("lines drawn with a pen object")
+        << picture(EmfPlusWriter().header().pen(3, 4, kArgbBlue).drawLines(3, {{10, 50}, {90, 50}}).endOfFile())
+        << QList<Probe>{{{50, 50}, kBlue}, {{50, 40}, kNothing}};
+    QTest::newRow("path stroked with a pen object")
+        << picture(EmfPlusWriter().header().pen(3, 4, kArgbBlue).path(2, {{50, 10}, {50, 90}}, false).drawPath(2, 3).endOfFile())
+        << QList<Probe>{{{50, 50}, kBlue}, {{40, 50}, kNothing}};
+    QTest::newRow("ellipse")
+        << picture(EmfPlusWriter().header().fillEllipse(kArgbGreen, {10, 10, 80, 80}).endOfFile())
+        << QList<Probe>{{{50, 50}, kGreen}, {{13, 13}, kNothing}};
+    QTest::newRow("world transform moves what follows")
+        << picture(EmfPlusWriter().header().worldTransform(QTransform::fromTranslate(40, 40)).fillRect(kArgbRed, {0, 0, 20, 20}).endOfFile())
+        << QList<Probe>{{{50, 50}, kRed}, {{10, 10}, kNothing}};
+    QTest::newRow("page in millimetres: 10 mm are 38 pixels")
+        << picture(EmfPlusWriter().header().pageTransform(6, 1).fillRect(kArgbRed, {0, 0, 10, 10}).endOfFile())
+        << QList<Probe>{{{35, 35}, kRed}, {{41, 41}, kNothing}};
+    QTest::newRow("restore brings back the saved transform")
+        << picture(EmfPlusWriter().header().save(7).worldTransform(QTransform::fromTranslate(50, 0)).restore(7)
+                       .fillRect(kArgbRed, {0, 0, 20, 20}).endOfFile())
+        << QList<Probe>{{{10, 10}, kRed}, {{60, 10}, kNothing}};
+    QTest::newRow("clip rectangle keeps the fill to its left")
+        << picture(EmfPlusWriter().header().clipRect({0, 0, 30, 96}, 0).fillRect(kArgbRed, {0, 0, 96, 96}).endOfFile())
+        << QList<Probe>{{{20, 50}, kRed}, {{60, 50}, kNothing}};
+    QTest::newRow("clip excluding a rectangle leaves a hole")
+        << picture(EmfPlusWriter().header().clipRect({30, 30, 30, 30}, 4).fillRect(kArgbRed, {0, 0, 96, 96}).endOfFile())
+        << QList<Probe>{{{10, 10}, kRed}, {{45, 45}, kNothing}};
+    QTest::newRow("plain records after the EMF+ header are its fallback, not drawn")
+        << picture(EmfPlusWriter().header().fillRect(kArgbRed, {0, 0, 40, 40}), blueSquareOnTheRight())
+        << QList<Probe>{{{20, 20}, kRed}, {{75, 45}, kNothing}};
+    QTest::newRow("after GetDC the plain records draw")
+        << picture(EmfPlusWriter().header().fillRect(kArgbRed, {0, 0, 40, 40}).getDc(), blueSquareOnTheRight())
+        << QList<Probe>{{{20, 20}, kRed}, {{75, 45}, kBlue}};
+    QTest::newRow("an EMF+ record we do not draw: the plain records instead")
+        << picture(EmfPlusWriter().header().fillRect(kArgbRed, {0, 0, 40, 40}).record(0x4039, 0, {}), blueSquareOnTheRight())
+        << QList<Probe>{{{20, 20}, kNothing}, {{75, 45}, kBlue}};
+    QTest::newRow("an object in two pieces")
+        << picture(EmfPlusWriter().header()
+                       .record(0x4008, 0x8000 | 0x0100 | 4, ByteWriter().u32(12).raw(EmfPlusWriter::solidBrushData(kArgbGreen).left(6)))
+                       .record(0x4008, 0x8000 | 0x0100 | 4, ByteWriter().u32(12).raw(EmfPlusWriter::solidBrushData(kArgbGreen).mid(6)))
+                       .path(2, {{10, 10}, {60, 10}, {60, 60}, {10, 60}}, true).fillPath(2, 4).endOfFile())
+        << QList<Probe>{{{30, 30}, kGreen}, {{80, 80}, kNothing}};
+    // A 2 × 1 bitmap of 32-bit ARGB pixels, red then green, drawn into a 40 × 20 rectangle.
+    const QByteArray bitmap = ByteWriter().u32(0xDBC01002).u32(1).i32(2).i32(1).i32(8).u32(0x0026200A).u32(0)
+                                  .u32(0xFFFF0000).u32(0xFF00FF00);
+    QTest::newRow("a bitmap drawn into a rectangle")
+        << picture(EmfPlusWriter().header().object(6, 5, bitmap)
+                       .record(0x401A, 6, ByteWriter().u32(0).i32(2).f32(0).f32(0).f32(2).f32(1).f32(10).f32(10).f32(40).f32(20))
+                       .endOfFile())
+        << QList<Probe>{{{15, 20}, kRed}, {{45, 20}, kGreen}, {{60, 20}, kNothing}, {{15, 40}, kNothing}};
+    QTest::newRow("a metafile inside, drawn as an image at half its size")
+        << picture(EmfPlusWriter().header().object(5, 5, metafileImage())
+                       .record(0x401B, 5, drawImagePoints({0, 0}, {48, 0}, {0, 48})).endOfFile())
+        << QList<Probe>{{{15, 15}, kRed}, {{40, 40}, kNothing}};
+}
+
+void TestEmfPlus::draws()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<Probe>, probes);
+    const QString problems = renderProblems(data, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmfPlus::stringIsDrawnInItsBox()
+{
+    // A font of 20 pixels, its face's name in UTF-16; "WW" in blue in the box at (20, 30).
+    const QString face = QStringLiteral("DejaVu Sans");
+    ByteWriter font;
+    font.u32(0xDBC01002).f32(20).u32(2).i32(0).u32(0).u32(std::uint32_t(face.size()));
+    for (const QChar c : face)
+        font.u16(c.unicode());
+    ByteWriter string;
+    string.u32(kArgbBlue).u32(0xFFFFFFFF).u32(2).f32(20).f32(30).f32(70).f32(30).u16(u'W').u16(u'W');
+    const QByteArray data = picture(EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8000 | 4, string).endOfFile());
+    const metafile::Picture drawn = metafile::render(data);
+    QVERIFY2(drawn.error.isEmpty(), qPrintable(drawn.error));
+    QVERIFY(hasColourIn(drawn.image, QRect(20, 30, 40, 25), kBlue));
+    QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 96, 28), kBlue));
+    QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 18, 96), kBlue));
+}
+
+void TestEmfPlus::cutAnywhereStaysClean_data()
+{
+    draws_data();
+}
+
+void TestEmfPlus::cutAnywhereStaysClean()
+{
+    QFETCH(QByteArray, data);
+    const QString problems = cutProblems(data, 3);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmfPlus::damagedRecordSizesStayInside()
+{
+    // Each EMF+ record's size and data size in turn set to what lies past its comment:
+    // a clean picture or reason each time.
+    const QByteArray whole = picture(EmfPlusWriter().header().solidBrush(1, kArgbGreen).path(2, {{10, 90}, {90, 90}, {50, 10}}, true)
+                                         .fillPath(2, 1).pen(3, 4, kArgbBlue).drawLines(3, {{10, 50}, {90, 50}}).endOfFile());
+    const qsizetype firstRecord = 108 + 8 + 8;
+    for (qsizetype at = firstRecord; at + 12 <= whole.size() - 20; at += 4) {
+        for (const std::uint32_t value : {0u, 11u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+            QByteArray damaged = whole;
+            patchU32(damaged, at, value);
+            const metafile::Picture result = metafile::render(damaged);
+            QVERIFY2(result.image.isNull() != result.error.isEmpty(), qPrintable(QString::number(at)));
+        }
+    }
+}
+
+QTEST_MAIN(TestEmfPlus)
+#include "tst_metafile_emfplus.moc"
