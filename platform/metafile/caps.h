@@ -35,8 +35,8 @@ inline constexpr double kPointWork = 4;
 inline constexpr double kDecodeWork = 2;
 // Whatever the counts above miss (Qt's own work on a shape can exceed what it paints), a
 // picture stops after this long with what it has drawn, so that no file keeps the window
-// busy for long. The time is the whole picture's: every try at it and every metafile
-// drawn inside it share it.
+// busy for long. The time counts from when painting starts, once the picture is cleared,
+// and is the whole picture's: every try at it and every metafile drawn inside it share it.
 inline constexpr qint64 kTimeBudgetMilliseconds = 500;
 // What one picture may spend and hold. A metafile drawn inside another (an EMF+ image)
 // gets a sixteenth of the work, paid out of the outer picture's budget first, and a
@@ -48,22 +48,14 @@ struct PlayLimits
     double budget = kPaintBudget;
     qint64 maxPixels = kMaxPixels;
     bool embedded = true; // may it draw metafiles inside itself
-    // When the picture must be done; for ever means from the start of its playback on.
+    // When painting must be done; for ever means kTimeBudgetMilliseconds after it starts.
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
 
-    // These limits, with the time counted from now unless it already runs.
-    PlayLimits started() const
-    {
-        PlayLimits limits = *this;
-        if (limits.deadline.isForever())
-            limits.deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
-        return limits;
-    }
-    // The limits of a metafile drawn inside this picture: in its time.
-    PlayLimits inside() const
+    // The limits of a metafile drawn inside a picture that must be done by then.
+    static PlayLimits inside(QDeadlineTimer outer)
     {
         PlayLimits limits{kEmbeddedBudget, kMaxPixels / 4, false};
-        limits.deadline = deadline;
+        limits.deadline = outer;
         return limits;
     }
 };

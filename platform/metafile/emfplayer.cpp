@@ -208,7 +208,7 @@ double millimetresPerUnit(int metricMode)
 
 Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
 {
-    const PlayLimits limits = given.started();
+    PlayLimits limits = given;
     RecordReader r(data);
     const std::uint32_t type = r.u32();
     const std::uint32_t headerSize = r.u32();
@@ -262,6 +262,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
             return {{}, messages::noMemory()};
         player.resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
+        limits.deadline = player.deadline(); // a second try has what time the first left
         firstWhole = firstWhole.value_or(whole);
         if (!player.hasDrawn()) {
             picture = player.finish(); // its memory serves the next try, cleared
@@ -289,8 +290,8 @@ PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
         return {};
     QImage drawn;
     switch (detect(metafile)) {
-    case Format::Emf: drawn = render(metafile, QSize(), m_limits.inside()).image; break;
-    case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), m_limits.inside()).image; break;
+    case Format::Emf: drawn = render(metafile, QSize(), PlayLimits::inside(deadline())).image; break;
+    case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), PlayLimits::inside(deadline())).image; break;
     case Format::None: break;
     }
     // Its picture is kept in the object table like a bitmap, and paid for like one.

@@ -248,12 +248,13 @@ Playback::Playback(QSize size, double budget, QDeadlineTimer deadline)
 }
 
 Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
-    : m_image(std::move(canvas)), m_budget(budget),
-      m_deadline(deadline.isForever() ? QDeadlineTimer(kTimeBudgetMilliseconds) : deadline)
+    : m_image(std::move(canvas)), m_budget(budget), m_deadline(deadline)
 {
     if (m_image.isNull())
         return;
     m_image.fill(Qt::transparent);
+    if (m_deadline.isForever())
+        m_deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);

@@ -24,8 +24,8 @@ namespace metafile {
 class Playback
 {
 public:
-    // The work budget, and the time by which painting stops (kTimeBudgetMilliseconds from
-    // now when none is given).
+    // The work budget, and the time by which painting stops (kTimeBudgetMilliseconds after
+    // it starts when none is given).
     explicit Playback(QSize size, double budget = kPaintBudget, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
     // same picture needs no second allocation. A null canvas leaves the playback invalid.
@@ -48,6 +48,8 @@ protected:
     DeviceContext &dc() { return m_dc; }
     const DeviceContext &dc() const { return m_dc; }
     QSize size() const { return m_image.size(); }
+    // When painting stops, whatever is left of the work budget.
+    QDeadlineTimer deadline() const { return m_deadline; }
 
     void saveDc();
     void restoreDc(int relative); // -1: the last saved state; 1: the first one

@@ -188,9 +188,8 @@ Layout readLayout(QByteArrayView data)
 
 } // namespace
 
-Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
+Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &limits)
 {
-    const PlayLimits limits = given.started();
     Layout layout = readLayout(data);
     if (!layout.error.isEmpty())
         return {{}, layout.error};
