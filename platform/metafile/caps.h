@@ -37,7 +37,14 @@ inline constexpr double kDecodeWork = 2;
 // picture stops after this long with what it has drawn, so that no file keeps the window
 // busy for long. The time counts from when painting starts, once the picture is cleared,
 // and is the whole picture's: every try at it and every metafile drawn inside it share it.
+// The sanitizer build of the tests runs the player some ten times slower: there the time
+// is widened to match, so that its tests draw what a normal build draws. (The fuzz targets
+// keep the normal time, as their own timeout expects.)
+#ifdef TAVRIN_SANITIZED
+inline constexpr qint64 kTimeBudgetMilliseconds = 5000;
+#else
 inline constexpr qint64 kTimeBudgetMilliseconds = 500;
+#endif
 // What one picture may spend and hold. A metafile drawn inside another (an EMF+ image)
 // gets a sixteenth of the work, paid out of the outer picture's budget first, and a
 // quarter of the pixels, and none of its own inside it: however deep a file nests them,
