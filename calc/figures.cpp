@@ -2,13 +2,13 @@
 #include "figures.h"
 
 #include "marker.h"
+#include "schoolpi.h"
 #include "sketches.h"
 #include "steps.h"
 
 namespace {
 
-// Each area in double from the singles, in this order of operations; π is 3.14.
-constexpr double Pi = 3.14;
+// Each area in double from the singles, in this order of operations.
 
 double rectangleArea(const WorkingValues &v)
 {
@@ -37,7 +37,7 @@ double triangleArea(const WorkingValues &v)
 
 double circleArea(const WorkingValues &v)
 {
-    return (double(v.a) * Pi) * double(v.a);
+    return (double(v.a) * SchoolPi) * double(v.a);
 }
 
 // The panel's trapezoid shows its top edge near-black, the sketches button blue.
