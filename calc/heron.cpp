@@ -4,7 +4,6 @@
 #include "arithmeticfailure.h"
 #include "steps.h"
 
-
 #include <cmath>
 
 namespace {
@@ -66,6 +65,19 @@ void storeHeronArea(Panel &panel)
     storeArea(panel, std::sqrt(product));
 }
 
+// Both calculators end alike: each side against the semi-perimeter, the first two written
+// back after their check, then the area.
+void checkAgainstHalfPerimeterAndShowArea(Panel &panel)
+{
+    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
+    writeBack(panel, Box::txtSt1);
+    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
+    writeBack(panel, Box::txtSt2);
+    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
+    storeHeronArea(panel);
+    showResult(panel, Caption);
+}
+
 } // namespace
 
 void heronFromBoxes(Panel &panel)
@@ -81,13 +93,7 @@ void heronFromBoxes(Panel &panel)
     sumCheck(panel, &V::b, &V::h, &V::a,
              u"введите первую  сторону треугольника, т.к. первая сторона больше суммы двух других ");
     writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-    writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-    writeBack(panel, Box::txtSt2);
-    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-    storeHeronArea(panel);
-    showResult(panel, Caption);
+    checkAgainstHalfPerimeterAndShowArea(panel);
 }
 
 void heronFromPrompts(Panel &panel)
@@ -104,11 +110,5 @@ void heronFromPrompts(Panel &panel)
     writeBack(panel, Box::txtSt2);
     setCaption(panel, u" ");
     halfPerimeterCheck(panel, &V::h, u"введите  третью сторону треугольника ");
-    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-    writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-    writeBack(panel, Box::txtSt2);
-    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-    storeHeronArea(panel);
-    showResult(panel, Caption);
+    checkAgainstHalfPerimeterAndShowArea(panel);
 }
