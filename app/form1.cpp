@@ -149,17 +149,17 @@ void Form1::createControls()
     }
 
     const auto find = [canvas](const char *name) { return canvas->findChild<QLineEdit *>(QString::fromLatin1(name)); };
-    m_panel.txtSt1 = find("txtSt1");
-    m_panel.txtSt2 = find("txtSt2");
-    m_panel.txtSt3 = find("txtSt3");
-    m_panel.Text1 = find("Text1");
-    m_panel.Text2 = find("Text2");
-    m_panel.txtRes = find("txtRes");
-    m_panel.Label5 = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
-    m_panel.Shape1 = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
-    m_panel.Shape1->setVisible(false);
-    m_panel.Shape1->setFillColour(bgrColour(formlayout::MarkerFillColour));
-    m_panel.Shape1->setBorderWidth(formlayout::MarkerBorderWidth);
+    m_panel.sideA = find("txtSt1");
+    m_panel.sideB = find("txtSt2");
+    m_panel.height = find("txtSt3");
+    m_panel.angleDegrees = find("Text1");
+    m_panel.angleMinutes = find("Text2");
+    m_panel.result = find("txtRes");
+    m_panel.formula = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
+    m_panel.marker = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
+    m_panel.marker->setVisible(false);
+    m_panel.marker->setFillColour(bgrColour(formlayout::MarkerFillColour));
+    m_panel.marker->setBorderWidth(formlayout::MarkerBorderWidth);
 }
 
 void Form1::createMenu()
@@ -263,7 +263,7 @@ void Form1::connectHandlers()
         {"PL", calculator(heronFromPrompts)},
         {"KR", calculator(circleWithDisc)},
         {"PR8", calculator(angleTriangleFromPrompts)},
-        {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.Shape1); }},
+        {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.marker); }},
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},
         {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},

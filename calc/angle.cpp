@@ -31,10 +31,10 @@ void storeAngleAndArea(Panel &panel)
 
 void angleTriangleFromBoxes(Panel &panel)
 {
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
-    readBox(panel, Box::Text1);
-    readBox(panel, Box::Text2);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
+    readBox(panel, Box::AngleDegrees);
+    readBox(panel, Box::AngleMinutes);
     storeAngleAndArea(panel);
     showResult(panel, Caption);
 }
@@ -47,9 +47,9 @@ void angleTriangleFromPrompts(Panel &panel)
     askMeasure(panel, &WorkingValues::minutes, u"введите минуты ");
     storeAngleAndArea(panel);
     setCaption(panel, Caption);
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt2);
-    writeBack(panel, Box::Text1);
-    writeBack(panel, Box::Text2);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::SideB);
+    writeBack(panel, Box::AngleDegrees);
+    writeBack(panel, Box::AngleMinutes);
     setResult(panel);
 }

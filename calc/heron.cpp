@@ -70,9 +70,9 @@ void storeHeronArea(Panel &panel)
 void checkAgainstHalfPerimeterAndShowArea(Panel &panel)
 {
     halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::SideA);
     halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideB);
     halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
     storeHeronArea(panel);
     showResult(panel, Caption);
@@ -82,17 +82,17 @@ void checkAgainstHalfPerimeterAndShowArea(Panel &panel)
 
 void heronFromBoxes(Panel &panel)
 {
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
     askMeasure(panel, &V::h, AskThirdSide);
     sumCheck(panel, &V::b, &V::a, &V::h, ThirdOverSum);
     setCaption(panel, u" ");
     sumCheck(panel, &V::h, &V::a, &V::b,
              u"введите  вторую сторону треугольника ,т.к. вторая сторона больше суммы двух других сторон");
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideB);
     sumCheck(panel, &V::b, &V::h, &V::a,
              u"введите первую  сторону треугольника, т.к. первая сторона больше суммы двух других ");
-    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::SideA);
     checkAgainstHalfPerimeterAndShowArea(panel);
 }
 
@@ -104,10 +104,10 @@ void heronFromPrompts(Panel &panel)
     sumCheck(panel, &V::b, &V::a, &V::h, ThirdOverSum);
     sumCheck(panel, &V::b, &V::h, &V::a,
              u"введите  первую сторону треугольника,т.к первая сторона больше суммы двух других сторон ");
-    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::SideA);
     sumCheck(panel, &V::h, &V::a, &V::b,
              u"введите  вторую сторону треугольника,т.к вторая сторона больше суммы двух других сторон ");
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideB);
     setCaption(panel, u" ");
     halfPerimeterCheck(panel, &V::h, u"введите  третью сторону треугольника ");
     checkAgainstHalfPerimeterAndShowArea(panel);

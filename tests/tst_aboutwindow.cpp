@@ -242,9 +242,9 @@ void TestAboutWindow::mainWindowWorksWhileOpen()
 
     m_form->setBoxes({QStringLiteral("3"), QStringLiteral("4")});
     QTest::mouseClick(m_form->button(QStringLiteral("Option1")), Qt::LeftButton);
-    QCOMPARE(m_form->panel().txtRes->text(), QStringLiteral("12"));
+    QCOMPARE(m_form->panel().result->text(), QStringLiteral("12"));
     QTest::mouseClick(m_form->button(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(m_form->panel().txtSt1->text(), QStringLiteral(" "));
+    QCOMPARE(m_form->panel().sideA->text(), QStringLiteral(" "));
     QVERIFY(about->isVisible());
 }
 

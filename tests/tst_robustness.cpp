@@ -164,7 +164,7 @@ void TestRobustness::expectUsable(FormDriver &form)
     QVERIFY(form.window.isVisible());
     form.setBoxes({QStringLiteral("2"), QStringLiteral("3")});
     QVERIFY(form.run(QStringLiteral("Option1")));
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("6"));
     QCOMPARE(form.dialogs.problems(), QString());
 }
 
@@ -192,8 +192,8 @@ void TestRobustness::hugeMeasureAnswer()
     form.dialogs.expectPrompt(QStringLiteral("введите сторону  прямоугольника "), answer)
         .expectPrompt(QStringLiteral("введите вторую сторону прямоугольника "), QStringLiteral("3"));
     QVERIFY(form.run(QStringLiteral("PR1")));
-    QCOMPARE(form.panel().txtSt1->text(), QStringLiteral("2"));
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.panel().sideA->text(), QStringLiteral("2"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("6"));
     QCOMPARE(form.dialogs.warnings(), QStringList());
     expectUsable(form);
 }

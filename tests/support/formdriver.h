@@ -57,11 +57,11 @@ public:
     Panel &panel() { return window.panel(); }
     const WorkingValues &values() { return window.panel().values; }
 
-    // txtSt1, txtSt2, txtSt3, Text1, Text2, then txtRes.
+    // Side a, side b, the height, the angle's degrees and minutes, then the result.
     QList<QLineEdit *> boxes()
     {
         const Panel &p = window.panel();
-        return {p.txtSt1, p.txtSt2, p.txtSt3, p.Text1, p.Text2, p.txtRes};
+        return {p.sideA, p.sideB, p.height, p.angleDegrees, p.angleMinutes, p.result};
     }
     void setBoxes(const QStringList &texts)
     {
@@ -76,7 +76,7 @@ public:
             texts.append(box->text());
         return texts;
     }
-    QString caption() { return window.panel().Label5->text(); }
+    QString caption() { return window.panel().formula->text(); }
 
     void script(const QStringList &prompts, const QStringList &answers)
     {
