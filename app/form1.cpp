@@ -266,8 +266,8 @@ void Form1::connectHandlers()
         {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.marker); }},
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},
-        {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},
-        {"OS", [this] { runClearCommand(ClearCommand::OS, this); }},
+        {"Command1", [this] { runClearCommand(ClearCommand::Button, this); }},
+        {"OS", [this] { runClearCommand(ClearCommand::Menu, this); }},
         {"Form1", [background] { background->onClick(); }},
         {"avtor", [] { AboutWindow::openOrRaise(); }},
     };
