@@ -6,7 +6,7 @@
 #include "backgroundpicture.h"
 #include "canvas.h"
 #include "clearcommands.h"
-#include "clicklabel.h"
+#include "clickswallowinglabel.h"
 #include "dialogs.h"
 #include "figures.h"
 #include "fonts.h"
@@ -57,7 +57,7 @@ QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
     const QString caption = row.caption.toString();
     switch (row.kind) {
     case formlayout::Kind::Label: {
-        auto *label = new ClickLabel(caption, parent);
+        auto *label = new ClickSwallowingLabel(caption, parent);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutwindow.h"
 
-#include "clicklabel.h"
+#include "clickswallowinglabel.h"
 #include "colours.h"
 #include "fonts.h"
 #include "linecontrol.h"
@@ -71,7 +71,7 @@ void AboutWindow::createControls()
     auto *shadow = new LineControl(QPointF(90, 2445), QPointF(5654, 2445), bgrColour(SeparatorShadow), 1, this);
     shadow->setObjectName(QStringLiteral("Line1_1"));
 
-    auto *lblTitle = new ClickLabel(credits(), this);
+    auto *lblTitle = new ClickSwallowingLabel(credits(), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(twipsRect(1050, 240, 7365, 4200));
     lblTitle->setFont(designFont(DesignFace::SansSerif, 24));
