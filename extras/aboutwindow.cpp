@@ -101,7 +101,7 @@ void AboutWindow::bringToFront()
     activateWindow();
 }
 
-void AboutWindow::load()
+void AboutWindow::setProgramTitle()
 {
     setWindowTitle(QStringLiteral("About ") + QCoreApplication::applicationName());
 }
@@ -116,7 +116,7 @@ AboutWindow *AboutWindow::openOrRaise()
         }
     }
     auto *about = new AboutWindow;
-    about->load();
+    about->setProgramTitle();
     about->show();
     about->bringToFront();
     return about;
