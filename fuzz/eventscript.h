@@ -8,7 +8,7 @@
 // then the answers to the prompts the click asks, in order. A prompt with no answer left is cancelled.
 
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,7 +33,7 @@ struct Control {
 };
 
 // Everything of the main window that runs a handler when clicked, sorted by name.
-inline QList<Control> clickableControls(Form1 &window)
+inline QList<Control> clickableControls(MainWindow &window)
 {
     QList<Control> controls;
     for (QAbstractButton *button : window.centralWidget()->findChildren<QAbstractButton *>())

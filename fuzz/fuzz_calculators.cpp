@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDialogs dialogs;
     NoSettings settings;
     {
-        Form1 window(dialogs, settings);
+        MainWindow window(dialogs, settings);
         const QList<eventscript::Control> controls = eventscript::clickableControls(window);
         Panel &panel = window.panel();
         QLineEdit *const boxes[eventscript::BoxCount] = {panel.sideA, panel.sideB, panel.height, panel.angleDegrees,

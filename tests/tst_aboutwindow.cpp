@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutwindow.h"
 #include "application.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "linecontrol.h"
 #include "scripteddialogs.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backgroundpicture.h"
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "picturefixtures.h"
 #include "scripteddialogs.h"

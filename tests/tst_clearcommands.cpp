@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -21,7 +21,7 @@ namespace {
 
 const char *const AllFields[] = {"txtSt1", "txtSt2", "txtSt3", "Text1", "Text2", "txtRes", "Label5"};
 
-QString fieldText(Form1 &window, const char *name)
+QString fieldText(MainWindow &window, const char *name)
 {
     QWidget *field = window.findChild<QWidget *>(QString::fromLatin1(name));
     if (auto *box = qobject_cast<QLineEdit *>(field))
@@ -31,7 +31,7 @@ QString fieldText(Form1 &window, const char *name)
     return QStringLiteral("<no field %1>").arg(QString::fromLatin1(name));
 }
 
-void fillFields(Form1 &window)
+void fillFields(MainWindow &window)
 {
     int n = 1;
     for (const char *name : AllFields) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
@@ -112,5 +112,5 @@ public:
 
     ScriptedDialogs dialogs;
     DiscardingSettingsStore settings;
-    Form1 window{dialogs, settings};
+    MainWindow window{dialogs, settings};
 };

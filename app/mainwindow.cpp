@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "aboutwindow.h"
 #include "angle.h"
@@ -83,7 +83,7 @@ QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
 
 } // namespace
 
-Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
+MainWindow::MainWindow(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(settings)
 {
@@ -103,7 +103,7 @@ Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     connectHandlers();
 }
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
     auto *canvas = new Canvas(this);
     canvas->setObjectName(QStringLiteral("Form1"));
@@ -162,7 +162,7 @@ void Form1::createControls()
     m_panel.marker->setBorderWidth(formlayout::MarkerBorderWidth);
 }
 
-void Form1::createMenu()
+void MainWindow::createMenu()
 {
     QMenu *dropDown = nullptr;
     for (const formlayout::MenuRow &row : formlayout::menu()) {
@@ -183,7 +183,7 @@ void Form1::createMenu()
     }
 }
 
-void Form1::setTabOrder()
+void MainWindow::setTabOrder()
 {
     QWidget *previous = nullptr;
     for (const char *name : formlayout::tabOrder()) {
@@ -196,7 +196,7 @@ void Form1::setTabOrder()
     centralWidget()->findChild<QWidget *>(QString::fromLatin1(formlayout::tabOrder().front()))->setFocus();
 }
 
-void Form1::placeWindow()
+void MainWindow::placeWindow()
 {
     // The design places the client area; the menu bar sits above it, inside the frame.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -239,7 +239,7 @@ void Form1::placeWindow()
     setGeometry(fitted);
 }
 
-void Form1::connectHandlers()
+void MainWindow::connectHandlers()
 {
     // Every event that runs program code, in one place.
     auto *background = new BackgroundPicture(this, m_panel.canvas, *m_panel.dialogs);
@@ -275,7 +275,7 @@ void Form1::connectHandlers()
         connectClick(control, handler);
 }
 
-void Form1::connectClick(const char *control, std::function<void()> handler)
+void MainWindow::connectClick(const char *control, std::function<void()> handler)
 {
     const QString name = QString::fromLatin1(control);
     if (auto *button = centralWidget()->findChild<QAbstractButton *>(name)) {
@@ -290,16 +290,16 @@ void Form1::connectClick(const char *control, std::function<void()> handler)
         connect(m_panel.canvas, &Canvas::clicked, this, handler);
         return;
     }
-    qFatal("Form1: no control named %s to wire", control);
+    qFatal("MainWindow: no control named %s to wire", control);
 }
 
-void Form1::endProgram()
+void MainWindow::endProgram()
 {
     // At once: no close handler runs, nothing is saved.
     QCoreApplication::exit(0);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     closeOtherWindows();
     if (!isMinimized())
@@ -307,7 +307,7 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void Form1::closeOtherWindows()
+void MainWindow::closeOtherWindows()
 {
     // The other windows, in the order they were first shown; the last shown closes first.
     // A window closing may take others with it, hence the guards.
@@ -329,7 +329,7 @@ void Form1::closeOtherWindows()
     }
 }
 
-void Form1::saveGeometry()
+void MainWindow::saveGeometry()
 {
     const QString application = QCoreApplication::applicationName();
     const QString section = QStringLiteral("Settings");
@@ -351,7 +351,7 @@ void Form1::saveGeometry()
     m_settings.writeAll(application, section, known);
 }
 
-void Form1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
