@@ -125,12 +125,9 @@ void TestArithmeticFailures::failure()
     FormDriver form;
     computeEarlierFigure(form);
     QCOMPARE(form.panel().result->text(), QStringLiteral("16"));
-    form.setBoxes(boxes);
-    form.script(prompts, answers);
-    QVERIFY(form.run(control));
-
-    QCOMPARE(form.dialogs.problems(), QString());
-    QCOMPARE(form.dialogs.askedPrompts(), prompts);
+    form.runScripted(control, boxes, prompts, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.dialogs.warnings(), QStringList{warning});
     QCOMPARE(form.boxTexts().first(5), after);
     QCOMPARE(form.panel().result->text(), QString());

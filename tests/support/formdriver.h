@@ -90,6 +90,19 @@ public:
     }
     QAction *menuItem(const QString &name) { return window.menuBar()->findChild<QAction *>(name); }
 
+    // Fills the boxes, scripts the prompts with their answers and runs the control, then
+    // checks that the control exists, that the dialogs saw nothing amiss and that exactly
+    // these prompts were asked, in order. The caller stops when QTest::currentTestFailed().
+    void runScripted(const QString &control, const QStringList &before, const QStringList &prompts,
+                     const QStringList &answers)
+    {
+        setBoxes(before);
+        script(prompts, answers);
+        QVERIFY2(run(control), qPrintable(control));
+        QCOMPARE(dialogs.problems(), QString());
+        QCOMPARE(dialogs.askedPrompts(), prompts);
+    }
+
     // Clicks a button, or triggers a menu item, of this name.
     bool run(const QString &control)
     {
