@@ -3,9 +3,9 @@
 
 #include <QDialog>
 
-// frmAbout: a small fixed window with the program's icon, the credits, an etched separator
-// and an OK button. It is modeless and has no owner, so the main window stays usable while
-// it is open; it has no taskbar button of its own. OK, Enter, Esc and the close button
+// The About window, object name "frmAbout": a small fixed window with the program's icon,
+// the credits, an etched separator and an OK button. It is modeless and has no owner, so the
+// main window stays usable while it is open; it has no taskbar button of its own. OK, Enter, Esc and the close button
 // destroy it; the next "об авторе" builds and titles a new one.
 class AboutWindow : public QDialog
 {
