@@ -3,7 +3,7 @@
 
 #include "application.h"
 #include "dialogs.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "settingsstore.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ int runProgram(QApplication &application, const std::function<void(QWidget &)> &
     setUpApplication(application);
     QtDialogs dialogs;
     QtSettingsStore settings;
-    Form1 window(dialogs, settings);
+    MainWindow window(dialogs, settings);
     if (beforeShow)
         beforeShow(window);
     window.show();

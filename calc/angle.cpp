@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "angle.h"
 
+#include "schoolpi.h"
 #include "steps.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr double Pi = 3.14;
 constexpr QStringView Caption = u"площадь треугольника по углу  равна S=1/2absin(x)";
 
 // Each step is checked against the single range: the angle in degrees, the angle in
@@ -20,7 +20,7 @@ void storeAngleAndArea(Panel &panel)
     const QString angleTooLarge = QStringLiteral("Угол слишком велик: площадь нельзя вычислить.");
     const double angle = double(v.minutes) / 60 + double(v.degrees);
     checkSingleRange(angle, angleTooLarge);
-    storeSingle(v.x, angle * Pi / 180, angleTooLarge);
+    storeSingle(v.x, angle * SchoolPi / 180, angleTooLarge);
     const double sine = std::sin(double(v.x));
     const double sides = double(v.b) * double(v.a);
     checkSingleRange(sides, QStringLiteral("Стороны треугольника слишком велики: площадь нельзя вычислить."));
@@ -31,10 +31,10 @@ void storeAngleAndArea(Panel &panel)
 
 void angleTriangleFromBoxes(Panel &panel)
 {
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
-    readBox(panel, Box::Text1);
-    readBox(panel, Box::Text2);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
+    readBox(panel, Box::AngleDegrees);
+    readBox(panel, Box::AngleMinutes);
     storeAngleAndArea(panel);
     showResult(panel, Caption);
 }
@@ -47,9 +47,9 @@ void angleTriangleFromPrompts(Panel &panel)
     askMeasure(panel, &WorkingValues::minutes, u"введите минуты ");
     storeAngleAndArea(panel);
     setCaption(panel, Caption);
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt2);
-    writeBack(panel, Box::Text1);
-    writeBack(panel, Box::Text2);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::SideB);
+    writeBack(panel, Box::AngleDegrees);
+    writeBack(panel, Box::AngleMinutes);
     setResult(panel);
 }

@@ -2,13 +2,13 @@
 #include "figures.h"
 
 #include "marker.h"
+#include "schoolpi.h"
 #include "sketches.h"
 #include "steps.h"
 
 namespace {
 
-// Each area in double from the singles, in this order of operations; π is 3.14.
-constexpr double Pi = 3.14;
+// Each area in double from the singles, in this order of operations.
 
 double rectangleArea(const WorkingValues &v)
 {
@@ -37,7 +37,7 @@ double triangleArea(const WorkingValues &v)
 
 double circleArea(const WorkingValues &v)
 {
-    return (double(v.a) * Pi) * double(v.a);
+    return (double(v.a) * SchoolPi) * double(v.a);
 }
 
 // The panel's trapezoid shows its top edge near-black, the sketches button blue.
@@ -47,9 +47,9 @@ constexpr std::uint32_t NearBlack = 0x000004;
 
 void rectangleFromBoxes(Panel &panel)
 {
-    applyMarker(*panel.Shape1, marker::CrossHatchedSquare);
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
+    applyMarker(*panel.marker, marker::CrossHatchedSquare);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
     storeArea(panel, rectangleArea(panel.values));
     showResult(panel, u"площадь прямоугольника равна     S=ab ");
 }
@@ -60,17 +60,17 @@ void rectangleFromPrompts(Panel &panel)
     askMeasure(panel, &WorkingValues::b, u"введите вторую сторону прямоугольника ");
     storeArea(panel, rectangleArea(panel.values));
     setCaption(panel, u"площадь прямоугольника равна           S=ab ");
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::SideB);
     setResult(panel);
 }
 
 void parallelogramFromBoxes(Panel &panel)
 {
-    applyMarker(*panel.Shape1, marker::Hidden);
+    applyMarker(*panel.marker, marker::Hidden);
     drawParallelogramSketch(*panel.canvas);
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt3);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::Height);
     storeArea(panel, parallelogramArea(panel.values));
     showResult(panel, u"площадь параллелограмма равна       S=ah ");
 }
@@ -81,18 +81,18 @@ void parallelogramFromPrompts(Panel &panel)
     askMeasure(panel, &WorkingValues::h, u"введите высоту к этой стороне параллелограмма  ");
     storeArea(panel, parallelogramArea(panel.values));
     setCaption(panel, u"площадь параллелограмма равна            S=ah ");
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt3);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::Height);
     setResult(panel);
 }
 
 void trapezoidFromBoxes(Panel &panel)
 {
-    applyMarker(*panel.Shape1, marker::Hidden);
+    applyMarker(*panel.marker, marker::Hidden);
     drawTrapezoidSketch(*panel.canvas, NearBlack);
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
-    readBox(panel, Box::txtSt3);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
+    readBox(panel, Box::Height);
     storeArea(panel, trapezoidArea(panel.values));
     showResult(panel, u"площадь трапеции равна              S= (a+b)*h/2 ");
 }
@@ -102,9 +102,9 @@ void trapezoidFromPrompts(Panel &panel)
     askMeasure(panel, &WorkingValues::a, u"введите основание  трапеции ");
     askMeasure(panel, &WorkingValues::b, u"введите второе основание трапеции ");
     askMeasure(panel, &WorkingValues::h, u"введите высоту  трапеции ");
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt2);
-    writeBack(panel, Box::txtSt3);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::SideB);
+    writeBack(panel, Box::Height);
     storeArea(panel, trapezoidArea(panel.values));
     showResult(panel, u"площадь трапеции равна                S= (a+b)*h/2 ");
 }
@@ -120,9 +120,9 @@ void rhombus(Panel &panel)
 void triangleFromBoxes(Panel &panel)
 {
     drawTriangleSketch(*panel.canvas);
-    applyMarker(*panel.Shape1, marker::Hidden);
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt3);
+    applyMarker(*panel.marker, marker::Hidden);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::Height);
     storeArea(panel, triangleArea(panel.values));
     showResult(panel, u"площадь треугольника  равна     S= a*h/2 ");
 }
@@ -131,15 +131,15 @@ void triangleFromPrompts(Panel &panel)
 {
     askMeasure(panel, &WorkingValues::a, u"введите сторону  треугольника ");
     askMeasure(panel, &WorkingValues::h, u"введите высоту к этой стороне треугольника ");
-    writeBack(panel, Box::txtSt1);
-    writeBack(panel, Box::txtSt3);
+    writeBack(panel, Box::SideA);
+    writeBack(panel, Box::Height);
     storeArea(panel, triangleArea(panel.values));
     showResult(panel, u"площадь треугольника  равна           S= a*h/2 ");
 }
 
 void circleWithMarker(Panel &panel)
 {
-    applyMarker(*panel.Shape1, marker::HatchedOval);
+    applyMarker(*panel.marker, marker::HatchedOval);
     askMeasure(panel, &WorkingValues::a, u"введите радиус r ");
     storeArea(panel, circleArea(panel.values));
     showResult(panel, u"площадь круга равна    S=Пr*r");
@@ -147,7 +147,7 @@ void circleWithMarker(Panel &panel)
 
 void circleWithDisc(Panel &panel)
 {
-    applyMarker(*panel.Shape1, marker::SolidOval);
+    applyMarker(*panel.marker, marker::SolidOval);
     askMeasure(panel, &WorkingValues::a, u"введите радиус r ");
     storeArea(panel, circleArea(panel.values));
     showResult(panel, u"площадь круга равна          S=Пr*r");

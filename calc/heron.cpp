@@ -4,7 +4,6 @@
 #include "arithmeticfailure.h"
 #include "steps.h"
 
-
 #include <cmath>
 
 namespace {
@@ -66,28 +65,35 @@ void storeHeronArea(Panel &panel)
     storeArea(panel, std::sqrt(product));
 }
 
+// Both calculators end alike: each side against the semi-perimeter, the first two written
+// back after their check, then the area.
+void checkAgainstHalfPerimeterAndShowArea(Panel &panel)
+{
+    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
+    writeBack(panel, Box::SideA);
+    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
+    writeBack(panel, Box::SideB);
+    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
+    storeHeronArea(panel);
+    showResult(panel, Caption);
+}
+
 } // namespace
 
 void heronFromBoxes(Panel &panel)
 {
-    readBox(panel, Box::txtSt1);
-    readBox(panel, Box::txtSt2);
+    readBox(panel, Box::SideA);
+    readBox(panel, Box::SideB);
     askMeasure(panel, &V::h, AskThirdSide);
     sumCheck(panel, &V::b, &V::a, &V::h, ThirdOverSum);
     setCaption(panel, u" ");
     sumCheck(panel, &V::h, &V::a, &V::b,
              u"введите  вторую сторону треугольника ,т.к. вторая сторона больше суммы двух других сторон");
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideB);
     sumCheck(panel, &V::b, &V::h, &V::a,
              u"введите первую  сторону треугольника, т.к. первая сторона больше суммы двух других ");
-    writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-    writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-    writeBack(panel, Box::txtSt2);
-    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-    storeHeronArea(panel);
-    showResult(panel, Caption);
+    writeBack(panel, Box::SideA);
+    checkAgainstHalfPerimeterAndShowArea(panel);
 }
 
 void heronFromPrompts(Panel &panel)
@@ -98,17 +104,11 @@ void heronFromPrompts(Panel &panel)
     sumCheck(panel, &V::b, &V::a, &V::h, ThirdOverSum);
     sumCheck(panel, &V::b, &V::h, &V::a,
              u"введите  первую сторону треугольника,т.к первая сторона больше суммы двух других сторон ");
-    writeBack(panel, Box::txtSt1);
+    writeBack(panel, Box::SideA);
     sumCheck(panel, &V::h, &V::a, &V::b,
              u"введите  вторую сторону треугольника,т.к вторая сторона больше суммы двух других сторон ");
-    writeBack(panel, Box::txtSt2);
+    writeBack(panel, Box::SideB);
     setCaption(panel, u" ");
     halfPerimeterCheck(panel, &V::h, u"введите  третью сторону треугольника ");
-    halfPerimeterCheck(panel, &V::a, FirstOverHalf);
-    writeBack(panel, Box::txtSt1);
-    halfPerimeterCheck(panel, &V::b, SecondOverHalf);
-    writeBack(panel, Box::txtSt2);
-    halfPerimeterCheck(panel, &V::h, ThirdOverHalf);
-    storeHeronArea(panel);
-    showResult(panel, Caption);
+    checkAgainstHalfPerimeterAndShowArea(panel);
 }

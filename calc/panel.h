@@ -26,17 +26,17 @@ struct WorkingValues {
 // The formula caption as the window opens with it, and as a failed calculation leaves it.
 constexpr QStringView CaptionAtStart = u"  ";
 
-// What a calculator reads and writes of the main window.
+// What a calculator reads and writes of the main window; each control's object name follows it.
 struct Panel {
     QWidget *window = nullptr;
-    QLineEdit *txtSt1 = nullptr;
-    QLineEdit *txtSt2 = nullptr;
-    QLineEdit *txtSt3 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *txtRes = nullptr;
-    QLabel *Label5 = nullptr;
-    ShapeMarker *Shape1 = nullptr;
+    QLineEdit *sideA = nullptr;        // "txtSt1"
+    QLineEdit *sideB = nullptr;        // "txtSt2"
+    QLineEdit *height = nullptr;       // "txtSt3"
+    QLineEdit *angleDegrees = nullptr; // "Text1"
+    QLineEdit *angleMinutes = nullptr; // "Text2"
+    QLineEdit *result = nullptr;       // "txtRes", the area
+    QLabel *formula = nullptr;         // "Label5", the formula caption
+    ShapeMarker *marker = nullptr;     // "Shape1"
     Canvas *canvas = nullptr;
     Dialogs *dialogs = nullptr;
     WorkingValues values;

@@ -21,11 +21,11 @@ struct BoxPair {
 BoxPair pairOf(Box box)
 {
     switch (box) {
-    case Box::txtSt1: return {&Panel::txtSt1, &WorkingValues::a};
-    case Box::txtSt2: return {&Panel::txtSt2, &WorkingValues::b};
-    case Box::txtSt3: return {&Panel::txtSt3, &WorkingValues::h};
-    case Box::Text1: return {&Panel::Text1, &WorkingValues::degrees};
-    case Box::Text2: return {&Panel::Text2, &WorkingValues::minutes};
+    case Box::SideA: return {&Panel::sideA, &WorkingValues::a};
+    case Box::SideB: return {&Panel::sideB, &WorkingValues::b};
+    case Box::Height: return {&Panel::height, &WorkingValues::h};
+    case Box::AngleDegrees: return {&Panel::angleDegrees, &WorkingValues::degrees};
+    case Box::AngleMinutes: return {&Panel::angleMinutes, &WorkingValues::minutes};
     }
     Q_UNREACHABLE();
 }
@@ -91,12 +91,12 @@ void storeArea(Panel &panel, double area)
 
 void setCaption(Panel &panel, QStringView caption)
 {
-    panel.Label5->setText(caption.toString());
+    panel.formula->setText(caption.toString());
 }
 
 void setResult(Panel &panel)
 {
-    panel.txtRes->setText(valueText(panel.values.S));
+    panel.result->setText(valueText(panel.values.S));
 }
 
 void showResult(Panel &panel, QStringView caption)
@@ -110,7 +110,7 @@ void runCalculator(Panel &panel, Calculator calculator)
     try {
         calculator(panel);
     } catch (const ArithmeticFailure &failure) {
-        panel.txtRes->clear();
+        panel.result->clear();
         setCaption(panel, CaptionAtStart);
         panel.dialogs->warning(panel.window, failure.message());
     }

@@ -12,7 +12,7 @@
 // otherwise, with the working value left as it was.
 
 // The entry boxes, each paired with one working value.
-enum class Box { txtSt1, txtSt2, txtSt3, Text1, Text2 };
+enum class Box { SideA, SideB, Height, AngleDegrees, AngleMinutes };
 
 // Throws with message when value, rounded to a single, is not finite: an intermediate
 // result that the single range cannot hold stops the calculator as a store would.
@@ -32,7 +32,7 @@ void writeBack(Panel &panel, Box box);
 void storeArea(Panel &panel, double area);
 
 void setCaption(Panel &panel, QStringView caption);
-// txtRes shows S.
+// The result box shows S.
 void setResult(Panel &panel);
 // The caption, then the result.
 void showResult(Panel &panel, QStringView caption);

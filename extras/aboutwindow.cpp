@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutwindow.h"
 
-#include "clicklabel.h"
+#include "clickswallowinglabel.h"
 #include "colours.h"
 #include "fonts.h"
 #include "linecontrol.h"
@@ -50,38 +50,38 @@ void AboutWindow::createControls()
 {
     // In the order of the layout: what comes later lies above what came before, but for
     // the separator.
-    auto *picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    picIcon->setLineWidth(2);
-    picIcon->setAlignment(Qt::AlignCenter);
+    auto *iconBox = new QLabel(this);
+    iconBox->setObjectName(QStringLiteral("picIcon"));
+    iconBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    iconBox->setLineWidth(2);
+    iconBox->setAlignment(Qt::AlignCenter);
     const QPixmap icon(QString::fromLatin1(IconResource));
-    picIcon->setPixmap(icon);
+    iconBox->setPixmap(icon);
     // The box fits itself to its picture and its border.
-    const int border = 2 * picIcon->frameWidth();
-    picIcon->setGeometry(QRect(twipsRect(240, 240, 0, 0).topLeft(), icon.size() + QSize(border, border)));
+    const int border = 2 * iconBox->frameWidth();
+    iconBox->setGeometry(QRect(twipsRect(240, 240, 0, 0).topLeft(), icon.size() + QSize(border, border)));
 
-    auto *cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(twipsRect(7320, 4800, 1260, 345));
-    cmdOK->setDefault(true);
-    cmdOK->setFocus();
-    connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
+    auto *okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setGeometry(twipsRect(7320, 4800, 1260, 345));
+    okButton->setDefault(true);
+    okButton->setFocus();
+    connect(okButton, &QPushButton::clicked, this, &QWidget::close);
 
     auto *shadow = new LineControl(QPointF(90, 2445), QPointF(5654, 2445), bgrColour(SeparatorShadow), 1, this);
     shadow->setObjectName(QStringLiteral("Line1_1"));
 
-    auto *lblTitle = new ClickLabel(credits(), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setGeometry(twipsRect(1050, 240, 7365, 4200));
-    lblTitle->setFont(designFont(DesignFace::SansSerif, 24));
-    lblTitle->setWordWrap(true);
-    lblTitle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = lblTitle->palette();
+    auto *creditsLabel = new ClickSwallowingLabel(credits(), this);
+    creditsLabel->setObjectName(QStringLiteral("lblTitle"));
+    creditsLabel->setGeometry(twipsRect(1050, 240, 7365, 4200));
+    creditsLabel->setFont(designFont(DesignFace::SansSerif, 24));
+    creditsLabel->setWordWrap(true);
+    creditsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = creditsLabel->palette();
     palette.setColor(QPalette::WindowText, bgrColour(TitleColour));
-    lblTitle->setPalette(palette);
-    lblTitle->setBackgroundRole(QPalette::Window);
-    lblTitle->setAutoFillBackground(true);
+    creditsLabel->setPalette(palette);
+    creditsLabel->setBackgroundRole(QPalette::Window);
+    creditsLabel->setAutoFillBackground(true);
 
     auto *light = new LineControl(QPointF(105, 2460), QPointF(5654, 2460), bgrColour(SeparatorLight), 2, this);
     light->setObjectName(QStringLiteral("Line1_0"));
@@ -101,7 +101,7 @@ void AboutWindow::bringToFront()
     activateWindow();
 }
 
-void AboutWindow::load()
+void AboutWindow::setProgramTitle()
 {
     setWindowTitle(QStringLiteral("About ") + QCoreApplication::applicationName());
 }
@@ -116,7 +116,7 @@ AboutWindow *AboutWindow::openOrRaise()
         }
     }
     auto *about = new AboutWindow;
-    about->load();
+    about->setProgramTitle();
     about->show();
     about->bringToFront();
     return about;

@@ -10,8 +10,8 @@ namespace {
 // One blank, not empty text: a calculator reads it as 0 all the same.
 const QString Blank = QStringLiteral(" ");
 
-constexpr const char *Command1Fields[] = {"txtSt1", "txtSt2", "txtSt3", "txtRes", "Label5", "Text1", "Text2"};
-constexpr const char *OSFields[] = {"txtSt1", "txtSt2", "txtSt3", "txtRes", "Text1", "Text2", "Label5"};
+constexpr const char *ButtonFields[] = {"txtSt1", "txtSt2", "txtSt3", "txtRes", "Label5", "Text1", "Text2"};
+constexpr const char *MenuFields[] = {"txtSt1", "txtSt2", "txtSt3", "txtRes", "Text1", "Text2", "Label5"};
 
 constexpr const char *Marker = "Shape1";
 
@@ -20,8 +20,8 @@ constexpr const char *Marker = "Shape1";
 std::span<const char *const> clearedFields(ClearCommand command)
 {
     switch (command) {
-    case ClearCommand::Command1: return Command1Fields;
-    case ClearCommand::OS: return OSFields;
+    case ClearCommand::Button: return ButtonFields;
+    case ClearCommand::Menu: return MenuFields;
     }
     return {};
 }

@@ -3,12 +3,12 @@
 
 // A run of user events against the main window, as the calculators' fuzz target reads it
 // and the seed writer writes it. Events are separated by 0x1E, the fields of one event by
-// 0x1F: the control clicked, the texts of txtSt1, txtSt2, txtSt3, Text1 and Text2 (a field
-// of the one byte 0x7F leaves that box as it is), then the answers to the prompts the click
-// asks, in order. A prompt with no answer left is cancelled.
+// 0x1F: the control clicked, the texts of the boxes for side a, side b, the height, the
+// angle's degrees and its minutes (a field of the one byte 0x7F leaves that box as it is),
+// then the answers to the prompts the click asks, in order. A prompt with no answer left is cancelled.
 
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,7 +33,7 @@ struct Control {
 };
 
 // Everything of the main window that runs a handler when clicked, sorted by name.
-inline QList<Control> clickableControls(Form1 &window)
+inline QList<Control> clickableControls(MainWindow &window)
 {
     QList<Control> controls;
     for (QAbstractButton *button : window.centralWidget()->findChildren<QAbstractButton *>())

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as a pupil drives it: a run of clicks, each with the entry boxes filled in
 // beforehand and the prompts it asks answered, all from the fuzzer's bytes. Nothing may
-// crash or trip a sanitizer, and whatever txtRes shows must be a number.
+// crash or trip a sanitizer, and whatever the result box shows must be a number.
 #include "eventscript.h"
 
 #include "fuzzdialogs.h"
@@ -18,16 +18,16 @@
 
 namespace {
 
-void checkResult(const QLineEdit *txtRes, const QString &afterControl)
+void checkResult(const QLineEdit *result, const QString &afterControl)
 {
-    const QString text = txtRes->text();
+    const QString text = result->text();
     if (text.trimmed().isEmpty())
         return;
     const double value = textToNumber(text, u',');
     // A number, and the very text that number shows as: "inf" or "nan" read as 0 would not be.
     const bool numberText = text == numberToText(float(value), u',') || text == numberToText(float(value), u'.');
     if (!std::isfinite(value) || !numberText) {
-        std::fprintf(stderr, "after %s, txtRes shows \"%s\", which is not a finite number's text\n",
+        std::fprintf(stderr, "after %s, the result shows \"%s\", which is not a finite number's text\n",
                      qPrintable(afterControl), qPrintable(text));
         std::abort();
     }
@@ -52,11 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzDialogs dialogs;
     NoSettings settings;
     {
-        Form1 window(dialogs, settings);
+        MainWindow window(dialogs, settings);
         const QList<eventscript::Control> controls = eventscript::clickableControls(window);
         Panel &panel = window.panel();
-        QLineEdit *const boxes[eventscript::BoxCount] = {panel.txtSt1, panel.txtSt2, panel.txtSt3, panel.Text1,
-                                                         panel.Text2};
+        QLineEdit *const boxes[eventscript::BoxCount] = {panel.sideA, panel.sideB, panel.height, panel.angleDegrees,
+                                                         panel.angleMinutes};
 
         const auto events = eventscript::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data),
                                                                         qsizetype(size)));
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             }
             dialogs.setAnswers(event.answers);
             control->click();
-            checkResult(panel.txtRes, control->name);
+            checkResult(panel.result, control->name);
         }
     }
     // The About window has no owner: it outlives the main window unless closed here.

@@ -72,7 +72,7 @@ void calculatorSeeds(SeedWriter &seeds)
 {
     FuzzDialogs dialogs;
     NoSettings settings;
-    Form1 window(dialogs, settings);
+    MainWindow window(dialogs, settings);
     const QList<eventscript::Control> controls = eventscript::clickableControls(window);
     const QList<QList<QByteArray>> measures = {
         {"3", "4", "5", "30", "15"},

@@ -10,8 +10,10 @@
 
 // Reads the number at the start of the text and never fails: blanks around it are
 // ignored, "." and "," both separate the decimals and so does the locale's own decimal
-// point (the Arabic "٫", say), blanks between digits are skipped, reading stops at the
-// first character that cannot continue the number, and text with no number gives 0. A
+// point (the Arabic "٫", say), blanks between digits are skipped and so are blanks after a
+// separator that follows a digit ("1, 5" reads as 1,5; "1 ,5" stops at the blank), reading
+// stops at the first character that cannot continue the number, and text with no number
+// gives 0. A
 // number beyond the double range gives an infinity of its sign. Whatever numberToText
 // writes with a decimal point reads back with the same one.
 double textToNumber(QStringView text, QChar decimalPoint);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutwindow.h"
 #include "application.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "linecontrol.h"
 #include "scripteddialogs.h"
@@ -47,9 +47,9 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void loadSetsTheCaption();
+    void newWindowSetsTheCaption();
     void designState();
-    void secondClickRaisesWithoutLoading();
+    void secondClickRaisesWithoutRetitling();
     void secondClickRestoresItMinimised();
     void creditsAreSentencesAboveTheSeparator();
     void closingDestroysIt_data();
@@ -91,7 +91,7 @@ AboutWindow *TestAboutWindow::clickAvtor()
     return windows.size() == 1 ? windows.front() : nullptr;
 }
 
-void TestAboutWindow::loadSetsTheCaption()
+void TestAboutWindow::newWindowSetsTheCaption()
 {
     AboutWindow *about = clickAvtor();
     QVERIFY(about);
@@ -155,11 +155,11 @@ void TestAboutWindow::designState()
     QCOMPARE(shot.pixelColor(400, 164), about->palette().color(QPalette::Window));
 }
 
-void TestAboutWindow::secondClickRaisesWithoutLoading()
+void TestAboutWindow::secondClickRaisesWithoutRetitling()
 {
     AboutWindow *first = clickAvtor();
     QVERIFY(first);
-    // A second load would put the caption back.
+    // A second window, or its title set again, would put the caption back.
     first->setWindowTitle(QStringLiteral("still the first"));
     AboutWindow *second = clickAvtor();
     QCOMPARE(second, first);
@@ -226,7 +226,7 @@ void TestAboutWindow::closingDestroysIt()
     QVERIFY(about.isNull());
     QVERIFY(aboutWindows().isEmpty());
 
-    // The next click builds and loads a new one.
+    // The next click builds and titles a new one.
     AboutWindow *again = clickAvtor();
     QVERIFY(again);
     QCOMPARE(again->windowTitle(), QStringLiteral("About Tavrin"));
@@ -242,9 +242,9 @@ void TestAboutWindow::mainWindowWorksWhileOpen()
 
     m_form->setBoxes({QStringLiteral("3"), QStringLiteral("4")});
     QTest::mouseClick(m_form->button(QStringLiteral("Option1")), Qt::LeftButton);
-    QCOMPARE(m_form->panel().txtRes->text(), QStringLiteral("12"));
+    QCOMPARE(m_form->panel().result->text(), QStringLiteral("12"));
     QTest::mouseClick(m_form->button(QStringLiteral("Command1")), Qt::LeftButton);
-    QCOMPARE(m_form->panel().txtSt1->text(), QStringLiteral(" "));
+    QCOMPARE(m_form->panel().sideA->text(), QStringLiteral(" "));
     QVERIFY(about->isVisible());
 }
 

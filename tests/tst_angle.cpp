@@ -96,13 +96,9 @@ void TestAngle::fromPrompts()
     QFETCH(float, x);
 
     FormDriver form;
-    form.setBoxes({QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("7"),
-                   QStringLiteral("8"), QStringLiteral("1")});
-    form.script(Prompts, answers);
-    QVERIFY(form.run(QStringLiteral("PR8")));
-
-    QCOMPARE(form.dialogs.problems(), QString());
-    QCOMPARE(form.dialogs.askedPrompts(), Prompts);
+    form.runScripted(QStringLiteral("PR8"), list({"5", "6", "9", "7", "8", "1"}), Prompts, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.boxTexts(), after);
     QCOMPARE(form.caption(), Caption);
     QCOMPARE(form.values().x, x);

@@ -124,16 +124,13 @@ void TestArithmeticFailures::failure()
 
     FormDriver form;
     computeEarlierFigure(form);
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("16"));
-    form.setBoxes(boxes);
-    form.script(prompts, answers);
-    QVERIFY(form.run(control));
-
-    QCOMPARE(form.dialogs.problems(), QString());
-    QCOMPARE(form.dialogs.askedPrompts(), prompts);
+    QCOMPARE(form.panel().result->text(), QStringLiteral("16"));
+    form.runScripted(control, boxes, prompts, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.dialogs.warnings(), QStringList{warning});
     QCOMPARE(form.boxTexts().first(5), after);
-    QCOMPARE(form.panel().txtRes->text(), QString());
+    QCOMPARE(form.panel().result->text(), QString());
     QCOMPARE(form.caption(), TwoBlanks);
     QCOMPARE(form.values().*kept, keptValue);
     QCOMPARE(sketchprobe::drawn(form.panel().canvas->marks()), QStringList());
@@ -141,7 +138,7 @@ void TestArithmeticFailures::failure()
     // The window goes on: the next figure comes out right.
     form.setBoxes({QStringLiteral("3"), QStringLiteral("4")});
     QVERIFY(form.run(QStringLiteral("Option1")));
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("12"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("12"));
     QCOMPARE(form.caption(), RectangleCaption);
     QCOMPARE(form.dialogs.warnings().size(), 1);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backgroundpicture.h"
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "picturefixtures.h"
 #include "scripteddialogs.h"
@@ -122,7 +122,7 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
 {
     QFETCH(QPoint, point);
     QFETCH(bool, runs);
-    m_form->window.panel().Shape1->show();
+    m_form->window.panel().marker->show();
     if (runs)
         m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("x")).expectOpenFile(QString());
     clickAt(point);
@@ -257,7 +257,7 @@ void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
 
 void TestBackgroundPicture::newPictureErasesMarksNotTheMarker()
 {
-    m_form->window.panel().Shape1->show();
+    m_form->window.panel().marker->show();
     canvas()->drawLine(QPointF(240, 7200), QPointF(6000, 7200), Qt::black);
     const QPoint onMark(100, 480);
     QCOMPARE(shownAt(onMark), QColor(Qt::black));
@@ -267,7 +267,7 @@ void TestBackgroundPicture::newPictureErasesMarksNotTheMarker()
     QCOMPARE(m_form->dialogs.warnings(), QStringList());
     // The picture's red quarter reaches this far; the line drawn before it is gone.
     QVERIFY(near(shownAt(onMark), Red, 12));
-    QVERIFY(m_form->window.panel().Shape1->isVisible());
+    QVERIFY(m_form->window.panel().marker->isVisible());
 }
 
 void TestBackgroundPicture::mainWindowGetsTheFocus()

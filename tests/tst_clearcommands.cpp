@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "formdriver.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -21,7 +21,7 @@ namespace {
 
 const char *const AllFields[] = {"txtSt1", "txtSt2", "txtSt3", "Text1", "Text2", "txtRes", "Label5"};
 
-QString fieldText(Form1 &window, const char *name)
+QString fieldText(MainWindow &window, const char *name)
 {
     QWidget *field = window.findChild<QWidget *>(QString::fromLatin1(name));
     if (auto *box = qobject_cast<QLineEdit *>(field))
@@ -31,7 +31,7 @@ QString fieldText(Form1 &window, const char *name)
     return QStringLiteral("<no field %1>").arg(QString::fromLatin1(name));
 }
 
-void fillFields(Form1 &window)
+void fillFields(MainWindow &window)
 {
     int n = 1;
     for (const char *name : AllFields) {
@@ -104,13 +104,13 @@ void TestClearCommands::blanksEveryFieldAndHidesTheMarker()
 {
     QFETCH(QString, command);
     fillFields(m_form->window);
-    m_form->window.panel().Shape1->show();
+    m_form->window.panel().marker->show();
 
     run(command);
 
     for (const char *name : AllFields)
         QCOMPARE(fieldText(m_form->window, name), QStringLiteral(" "));
-    QVERIFY(m_form->window.panel().Shape1->isHidden());
+    QVERIFY(m_form->window.panel().marker->isHidden());
 }
 
 void TestClearCommands::leavesValuesDrawingsAndSettingsAlone_data()
@@ -125,9 +125,9 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
     panel.values = {1.5f, 2.5f, 3.5f, 0.25f, 30.0f, 15.0f, 7.125f, 3.75f};
     auto *option = m_form->window.findChild<QRadioButton *>(QStringLiteral("Option3"));
     option->setChecked(true);
-    panel.Shape1->setKind(ShapeMarker::Kind::Oval);
-    panel.Shape1->setFillStyle(ShapeMarker::FillStyle::Cross);
-    panel.Shape1->show();
+    panel.marker->setKind(ShapeMarker::Kind::Oval);
+    panel.marker->setFillStyle(ShapeMarker::FillStyle::Cross);
+    panel.marker->show();
     panel.canvas->drawLine(QPointF(840, 4680), QPointF(2640, 4680), Qt::red);
     const QImage marks = panel.canvas->marks();
     QVERIFY(!marks.isNull());
@@ -145,8 +145,8 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
     QCOMPARE(panel.values.p, 3.75f);
     QVERIFY(panel.canvas->marks() == marks);
     QVERIFY(option->isChecked());
-    QCOMPARE(panel.Shape1->kind(), ShapeMarker::Kind::Oval);
-    QCOMPARE(panel.Shape1->fillStyle(), ShapeMarker::FillStyle::Cross);
+    QCOMPARE(panel.marker->kind(), ShapeMarker::Kind::Oval);
+    QCOMPARE(panel.marker->fillStyle(), ShapeMarker::FillStyle::Cross);
     QCOMPARE(m_form->window.windowTitle(), QStringLiteral("Квадраты"));
 }
 
@@ -175,7 +175,7 @@ void TestClearCommands::twiceIsOnce()
     for (const char *name : AllFields)
         twice << fieldText(m_form->window, name);
     QCOMPARE(twice, once);
-    QVERIFY(m_form->window.panel().Shape1->isHidden());
+    QVERIFY(m_form->window.panel().marker->isHidden());
 }
 
 void TestClearCommands::calculatorReadsClearedBoxesAsZero_data()
@@ -205,7 +205,7 @@ void TestClearCommands::calculatorReadsClearedBoxesAsZero()
     Panel &panel = m_form->window.panel();
     const QStringList measures = {QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("30"),
                                   QStringLiteral("15")};
-    const QList<QLineEdit *> boxes = {panel.txtSt1, panel.txtSt2, panel.txtSt3, panel.Text1, panel.Text2};
+    const QList<QLineEdit *> boxes = {panel.sideA, panel.sideB, panel.height, panel.angleDegrees, panel.angleMinutes};
     for (qsizetype i = 0; i < boxes.size(); ++i)
         boxes[i]->setText(measures[i]);
     run(command);
@@ -219,7 +219,7 @@ void TestClearCommands::calculatorReadsClearedBoxesAsZero()
     // Whatever the calculator read came from a cleared box; the rest were 0 from the start.
     const WorkingValues &v = panel.values;
     QCOMPARE((QList<float>{v.a, v.b, v.h, v.degrees, v.minutes, v.S}), (QList<float>{0, 0, 0, 0, 0, 0}));
-    QCOMPARE(panel.txtRes->text(), QStringLiteral("0"));
+    QCOMPARE(panel.result->text(), QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestClearCommands)

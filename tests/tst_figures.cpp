@@ -164,15 +164,12 @@ void TestFigures::calculators()
     QFETCH(QStringList, sketches);
 
     FormDriver form;
-    form.setBoxes(before);
-    form.script(prompts, answers);
-    QVERIFY(form.run(control));
-
-    QCOMPARE(form.dialogs.problems(), QString());
-    QCOMPARE(form.dialogs.askedPrompts(), prompts);
+    form.runScripted(control, before, prompts, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.boxTexts(), after);
     QCOMPARE(form.caption(), caption);
-    QCOMPARE(describeMarker(*form.panel().Shape1), marker);
+    QCOMPARE(describeMarker(*form.panel().marker), marker);
     QCOMPARE(sketchprobe::drawn(form.panel().canvas->marks()), sketches);
     QCOMPARE(form.dialogs.warnings(), QStringList());
 }
@@ -223,10 +220,10 @@ void TestFigures::writtenNumbersReadBack()
     FormDriver form;
     form.script({RectangleSide, RectangleSecondSide}, list({"2,5", "4"}));
     QVERIFY(form.run(QStringLiteral("PR1")));
-    QCOMPARE(form.panel().txtSt1->text(), written);
+    QCOMPARE(form.panel().sideA->text(), written);
     QVERIFY(form.run(QStringLiteral("Option1")));
     QLocale::setDefault(pinned);
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("10"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("10"));
     QCOMPARE(form.dialogs.problems(), QString());
 }
 

@@ -2,7 +2,7 @@
 // How the main window ends: closing it closes the other windows and keeps its last place
 // and size; the two exit commands end the program at once and keep nothing.
 #include "application.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "recordingsettingsstore.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -100,7 +100,7 @@ private:
 
     ScriptedDialogs m_dialogs;
     RecordingSettingsStore m_recorder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestForm1Close::initTestCase()
@@ -127,7 +127,7 @@ void TestForm1Close::cleanup()
 
 void TestForm1Close::makeWindow(SettingsStore &store)
 {
-    m_form = std::make_unique<Form1>(m_dialogs, store);
+    m_form = std::make_unique<MainWindow>(m_dialogs, store);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }

@@ -3,7 +3,7 @@
 // menu, the tab order and focus, and what a screen reader is told. The expected values are
 // written out here from the design, in pixels (15 twips each), not read from the window's
 // own table.
-#include "form1.h"
+#include "mainwindow.h"
 #include "recordingsettingsstore.h"
 #include "scripteddialogs.h"
 #include "shapemarker.h"
@@ -106,7 +106,7 @@ private:
 
     std::unique_ptr<ScriptedDialogs> m_dialogs;
     std::unique_ptr<RecordingSettingsStore> m_settings;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 void TestForm1Design::initTestCase()
@@ -119,7 +119,7 @@ void TestForm1Design::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_settings = std::make_unique<RecordingSettingsStore>();
-    m_form = std::make_unique<Form1>(*m_dialogs, *m_settings);
+    m_form = std::make_unique<MainWindow>(*m_dialogs, *m_settings);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
@@ -492,7 +492,7 @@ void TestForm1Design::desktopFontLeavesTheControlsAlone()
     QApplication::setFont(QFont(u"DejaVu Serif"_s, 20));
     ScriptedDialogs dialogs;
     RecordingSettingsStore settings;
-    Form1 form(dialogs, settings);
+    MainWindow form(dialogs, settings);
     QApplication::setFont(desktop);
     for (const char *name : {"txtSt1", "txtRes", "cmdRes", "Command1", "cmdExit", "Label1", "Option8", "Label5"}) {
         const QWidget *mine = form.findChild<QWidget *>(QString::fromLatin1(name));
@@ -518,7 +518,7 @@ void TestForm1Design::rightToLeftLeavesTheDesignAlone()
     } rightToLeft;
     ScriptedDialogs dialogs;
     RecordingSettingsStore settings;
-    Form1 form(dialogs, settings);
+    MainWindow form(dialogs, settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.layoutDirection(), Qt::LeftToRight);

@@ -98,12 +98,9 @@ void TestHeron::sequences()
     QFETCH(float, p);
 
     FormDriver form;
-    form.setBoxes(before);
-    form.script(prompts, answers);
-    QVERIFY(form.run(control));
-
-    QCOMPARE(form.dialogs.problems(), QString());
-    QCOMPARE(form.dialogs.askedPrompts(), prompts);
+    form.runScripted(control, before, prompts, answers);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form.boxTexts(), after);
     QCOMPARE(form.caption(), caption);
     QCOMPARE(form.values().p, p);

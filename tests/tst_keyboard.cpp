@@ -113,7 +113,7 @@ void TestKeyboard::escapeLeavesTheMenuWithoutACommand()
     press(Qt::Key_Escape);
     QVERIFY(!form.window.menuBar()->activeAction());
     QCOMPARE(triggered.count(), 0);
-    QCOMPARE(QApplication::focusWidget(), form.panel().txtSt1);
+    QCOMPARE(QApplication::focusWidget(), form.panel().sideA);
     QVERIFY(form.dialogs.askedPrompts().isEmpty());
 }
 

@@ -41,6 +41,8 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("thousands with a no-break space") << "1\u00A0000" << 1000.0;
     QTest::newRow("thousands with a narrow no-break space") << "1\u202F000" << 1000.0;
     QTest::newRow("thousands and decimals") << "12 345,5" << 12345.5;
+    QTest::newRow("blank after the separator") << "1, 5" << 1.5;
+    QTest::newRow("blank before the separator ends it") << "1 ,5" << 1.0;
     QTest::newRow("blank before the exponent ends it") << "1 e3" << 1.0;
     QTest::newRow("blank inside the exponent ends it") << "1e 3" << 1.0;
     QTest::newRow("blanks around") << " \t\u00A012\n" << 12.0;

@@ -93,7 +93,7 @@ void TestOptionButtons::computesOnce()
 
     QCOMPARE(form.dialogs.problems(), QString());
     QCOMPARE(form.dialogs.askedPrompts().size(), 2);
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("12"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("12"));
     QVERIFY(rhombus->isChecked());
     const QList<QAbstractButton *> checked = [&] {
         QList<QAbstractButton *> all;

@@ -49,7 +49,9 @@ private Q_SLOTS:
     void refusesWhatItCannotShow_data();
     void refusesWhatItCannotShow();
     void pipeIsRefusedWithoutWaiting();
+    void decodesOnlyWhatCanShow_data();
     void decodesOnlyWhatCanShow();
+    void keepsItsOwnSizeWhereItFits_data();
     void keepsItsOwnSizeWhereItFits();
     void hugePhotoIsReadClippedNotRefused();
     void hugeMetafileIsDrawnClippedNotRefused();
@@ -59,6 +61,7 @@ private Q_SLOTS:
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString writeQuadrants600x400(const QString &stem, const QString &format) const;
 
     QTemporaryDir m_dir;
 };
@@ -161,37 +164,59 @@ void TestPictureLoader::pipeIsRefusedWithoutWaiting()
     QCOMPARE(loaded.error, QStringLiteral("это не обычный файл"));
 }
 
+// The 600 × 400 quadrants in the format, as stem.format in lower case; empty when it
+// cannot be written. "TOP-DOWN" is a bitmap whose rows run from the top.
+QString TestPictureLoader::writeQuadrants600x400(const QString &stem, const QString &format) const
+{
+    const QString file = path(stem + u'.' + format.toLower());
+    const QImage picture = quadrants(600, 400);
+    bool written = false;
+    if (format == QLatin1String("WMF"))
+        written = writeFile(file, quadrantsMetafile(600, 400));
+    else if (format == QLatin1String("TOP-DOWN"))
+        written = writeFile(file, topDownBitmap(picture));
+    else
+        written = save(picture, file, qPrintable(format));
+    return written ? file : QString();
+}
+
+void TestPictureLoader::decodesOnlyWhatCanShow_data()
+{
+    // Readers that clip and those that do not.
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"JPG", "PNG", "BMP", "WMF", "TOP-DOWN"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
 void TestPictureLoader::decodesOnlyWhatCanShow()
 {
-    // Cut at the visible area from the top left, for readers that clip and those that do not.
-    const QImage picture = quadrants(600, 400);
-    QVERIFY(writeFile(path(QStringLiteral("large.wmf")), quadrantsMetafile(600, 400)));
-    QVERIFY(writeFile(path(QStringLiteral("large.top-down")), topDownBitmap(picture)));
-    for (const char *format : {"JPG", "PNG", "BMP", "WMF", "TOP-DOWN"}) {
-        const QString file = path(QStringLiteral("large.") + QString::fromLatin1(format).toLower());
-        if (qstrcmp(format, "WMF") != 0 && qstrcmp(format, "TOP-DOWN") != 0)
-            QVERIFY(save(picture, file, format));
-        const LoadedPicture loaded = PictureLoader::load(file, QSize(350, 150));
-        QCOMPARE(loaded.error, QString());
-        QCOMPARE(loaded.image.size(), QSize(350, 150));
-        QVERIFY2(near(loaded.image.pixelColor(10, 10), Red, 12), format);
-        QVERIFY2(near(loaded.image.pixelColor(340, 140), Green, 12), format);
-    }
+    // Cut at the visible area from the top left.
+    QFETCH(QString, format);
+    const QString file = writeQuadrants600x400(QStringLiteral("large"), format);
+    QVERIFY(!file.isEmpty());
+    const LoadedPicture loaded = PictureLoader::load(file, QSize(350, 150));
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), QSize(350, 150));
+    QVERIFY(near(loaded.image.pixelColor(10, 10), Red, 12));
+    QVERIFY(near(loaded.image.pixelColor(340, 140), Green, 12));
+}
+
+void TestPictureLoader::keepsItsOwnSizeWhereItFits_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"JPG", "PNG", "BMP", "WMF"})
+        QTest::newRow(format) << QString::fromLatin1(format);
 }
 
 void TestPictureLoader::keepsItsOwnSizeWhereItFits()
 {
     // Taller than the visible area but narrower: cut at the bottom only, never widened.
-    const QImage picture = quadrants(600, 400);
-    QVERIFY(writeFile(path(QStringLiteral("tall.wmf")), quadrantsMetafile(600, 400)));
-    for (const char *format : {"JPG", "PNG", "BMP", "WMF"}) {
-        const QString file = path(QStringLiteral("tall.") + QString::fromLatin1(format).toLower());
-        if (qstrcmp(format, "WMF") != 0)
-            QVERIFY(save(picture, file, format));
-        const LoadedPicture loaded = PictureLoader::load(file, QSize(800, 150));
-        QCOMPARE(loaded.error, QString());
-        QVERIFY2(loaded.image.size() == QSize(600, 150), format);
-    }
+    QFETCH(QString, format);
+    const QString file = writeQuadrants600x400(QStringLiteral("tall"), format);
+    QVERIFY(!file.isEmpty());
+    const LoadedPicture loaded = PictureLoader::load(file, QSize(800, 150));
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.image.size(), QSize(600, 150));
 }
 
 void TestPictureLoader::hugePhotoIsReadClippedNotRefused()

@@ -60,19 +60,19 @@ QByteArray flatJpeg(int width, int height)
     return bytes;
 }
 
-// Found by fuzzing: a progressive JPEG that announces 26128 × 27237 pixels in a few bytes.
-// Progressive files are decoded whole into memory, whatever part of them shows: 2 GB here.
+// A progressive JPEG that announces 26128 × 27237 pixels in a few bytes. A progressive file
+// is decoded whole into memory, whatever part of it shows: 2 GB here, which the loader refuses.
 const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
     "/9j/4AAAAAAAAAAAAAAAAP//////////////wgARCGplZhADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAgNqcGUVAQEBAAAAAAAAAA"
     "AAAAAAAAAAAf/aAAwDAQACEAMQAAABKNI//8QAFBABAAAAAAAAAAAAAAAAAAAA4AXaAAg=");
 
-// Found by fuzzing: a 1-bit bitmap that ends long before its rows do. The rows it never
-// reaches showed whatever the memory had held, different at every load.
+// A 1-bit bitmap that ends long before its rows do. The rows it never reaches must show
+// the same at every load, never whatever the memory holds.
 const QByteArray ShortBitmap = QByteArray::fromBase64("Qk1uAAAAPgAAACgAAAAQAAAALAAANgEAAQAAAAAAMAAAAMQOKAAAAADEDgAAAgAAAAIAAAD/");
 
-// Grown from a fuzzing find: a small EMF whose sixteen rectangles, under a rotation, run a
-// million pixels past its 64 × 64 picture with a smoothed pen. Each took the rasteriser
-// over half a second, though next to nothing of them shows.
+// A small EMF whose sixteen rectangles, under a rotation, run a million pixels past its
+// 64 × 64 picture with a smoothed pen. Stroked whole, each would take the rasteriser over
+// half a second, though next to nothing of them shows.
 const QByteArray FarReachingEmf = QByteArray::fromBase64(
     "AQAAAGwAAAAAAAAAAAAAAF8AAABfAAAAAAAAAAAAAACdBgAAnQYAACBFTUYAADoAqAIAABkAAAAIAAAAAAAAAAAAAAAAAAAAwAMA"
     "AMADAAD+AAAA/gAAAAAAAAAAAAAAAAAAADDgAwAw4AMAJgAAABwAAAABAAAAAAAAAAIAAAAAAAAAAAD/ACUAAAAMAAAAAQAAACcA"
@@ -139,10 +139,10 @@ void TestRobustness::hostileInput_data()
     // Either it shows, cut to the screen, or it is refused as too large: never all of it in memory.
     QTest::newRow("a 20000 × 20000 JPEG")
         << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
-    QTest::newRow("a progressive JPEG announcing 26128 × 27237 pixels")
+    QTest::newRow("fuzz find: a progressive JPEG announcing 26128 × 27237 pixels")
         << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
-    QTest::newRow("a bitmap that ends before its rows do") << Scenario([this] { pictureFile(ShortBitmap, QString()); });
-    QTest::newRow("an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
+    QTest::newRow("fuzz find: a bitmap that ends before its rows do") << Scenario([this] { pictureFile(ShortBitmap, QString()); });
+    QTest::newRow("fuzz find: an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
 }
 
 void TestRobustness::hostileInput()
@@ -164,7 +164,7 @@ void TestRobustness::expectUsable(FormDriver &form)
     QVERIFY(form.window.isVisible());
     form.setBoxes({QStringLiteral("2"), QStringLiteral("3")});
     QVERIFY(form.run(QStringLiteral("Option1")));
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("6"));
     QCOMPARE(form.dialogs.problems(), QString());
 }
 
@@ -192,8 +192,8 @@ void TestRobustness::hugeMeasureAnswer()
     form.dialogs.expectPrompt(QStringLiteral("введите сторону  прямоугольника "), answer)
         .expectPrompt(QStringLiteral("введите вторую сторону прямоугольника "), QStringLiteral("3"));
     QVERIFY(form.run(QStringLiteral("PR1")));
-    QCOMPARE(form.panel().txtSt1->text(), QStringLiteral("2"));
-    QCOMPARE(form.panel().txtRes->text(), QStringLiteral("6"));
+    QCOMPARE(form.panel().sideA->text(), QStringLiteral("2"));
+    QCOMPARE(form.panel().result->text(), QStringLiteral("6"));
     QCOMPARE(form.dialogs.warnings(), QStringList());
     expectUsable(form);
 }

@@ -72,7 +72,7 @@ void TestSketches::buildOnFreshWindow()
     FormDriver form;
     form.run(QStringLiteral("cmdRes"));
 
-    QCOMPARE(describeMarker(*form.panel().Shape1),
+    QCOMPARE(describeMarker(*form.panel().marker),
              QStringLiteral("shown rectangle, solid, fill #ff0000, back #ffffff"));
     const QImage shown = form.clientImage();
     QCOMPARE(shown.pixelColor(MarkerCentre), Red);
@@ -98,7 +98,7 @@ void TestSketches::squareStaysAndTurnsSolid()
 
     form.run(QStringLiteral("cmdRes"));
     const QImage solid = form.clientImage();
-    QCOMPARE(describeMarker(*form.panel().Shape1), QStringLiteral("shown square, solid, fill #ff0000, back #ffffff"));
+    QCOMPARE(describeMarker(*form.panel().marker), QStringLiteral("shown square, solid, fill #ff0000, back #ffffff"));
     QCOMPARE(solid.pixelColor(RectangleOnly), background);
     QCOMPARE(redAroundCentre(solid), 81);
 }
@@ -242,7 +242,7 @@ void TestSketches::resizeErasesMarksOnly()
     QCOMPARE(after.pixelColor(DiscCentre), fresh.pixelColor(DiscCentre));
     QCOMPARE(after.pixelColor(Line2Point), line2);
     QCOMPARE(after.pixelColor(MarkerCentre), Red);
-    QVERIFY(form.panel().Shape1->isVisible());
+    QVERIFY(form.panel().marker->isVisible());
 }
 
 void TestSketches::restoreErasesMarks()
@@ -255,7 +255,7 @@ void TestSketches::restoreErasesMarks()
     form.window.showNormal();
     QTRY_VERIFY(!form.window.isMinimized());
     QCOMPARE(drawn(form.panel().canvas->marks()), QStringList());
-    QVERIFY(form.panel().Shape1->isVisible());
+    QVERIFY(form.panel().marker->isVisible());
 }
 
 void TestSketches::hidingKeepsTheSettings_data()
@@ -272,9 +272,9 @@ void TestSketches::hidingKeepsTheSettings()
     FormDriver form;
     form.run(QStringLiteral("Option1"));
     form.run(hiding);
-    QCOMPARE(describeMarker(*form.panel().Shape1), QStringLiteral("hidden square, cross, fill #ff0000, back #ffffff"));
+    QCOMPARE(describeMarker(*form.panel().marker), QStringLiteral("hidden square, cross, fill #ff0000, back #ffffff"));
     form.run(QStringLiteral("cmdRes"));
-    QCOMPARE(describeMarker(*form.panel().Shape1), QStringLiteral("shown square, solid, fill #ff0000, back #ffffff"));
+    QCOMPARE(describeMarker(*form.panel().marker), QStringLiteral("shown square, solid, fill #ff0000, back #ffffff"));
 }
 
 QTEST_MAIN(TestSketches)

@@ -3,7 +3,7 @@
 // nothing that can wait for first use.
 #include "application.h"
 #include "dialogs.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "settingsstore.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ void TestStartup::startsWithTheMainWindowAlone()
 {
     QtDialogs dialogs;
     QtSettingsStore settings;
-    Form1 window(dialogs, settings);
+    MainWindow window(dialogs, settings);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Every control painted once, as on the screen.

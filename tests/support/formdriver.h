@@ -2,7 +2,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
@@ -57,11 +57,11 @@ public:
     Panel &panel() { return window.panel(); }
     const WorkingValues &values() { return window.panel().values; }
 
-    // txtSt1, txtSt2, txtSt3, Text1, Text2, then txtRes.
+    // Side a, side b, the height, the angle's degrees and minutes, then the result.
     QList<QLineEdit *> boxes()
     {
         const Panel &p = window.panel();
-        return {p.txtSt1, p.txtSt2, p.txtSt3, p.Text1, p.Text2, p.txtRes};
+        return {p.sideA, p.sideB, p.height, p.angleDegrees, p.angleMinutes, p.result};
     }
     void setBoxes(const QStringList &texts)
     {
@@ -76,7 +76,7 @@ public:
             texts.append(box->text());
         return texts;
     }
-    QString caption() { return window.panel().Label5->text(); }
+    QString caption() { return window.panel().formula->text(); }
 
     void script(const QStringList &prompts, const QStringList &answers)
     {
@@ -89,6 +89,19 @@ public:
         return window.centralWidget()->findChild<QAbstractButton *>(name);
     }
     QAction *menuItem(const QString &name) { return window.menuBar()->findChild<QAction *>(name); }
+
+    // Fills the boxes, scripts the prompts with their answers and runs the control, then
+    // checks that the control exists, that the dialogs saw nothing amiss and that exactly
+    // these prompts were asked, in order. The caller stops when QTest::currentTestFailed().
+    void runScripted(const QString &control, const QStringList &before, const QStringList &prompts,
+                     const QStringList &answers)
+    {
+        setBoxes(before);
+        script(prompts, answers);
+        QVERIFY2(run(control), qPrintable(control));
+        QCOMPARE(dialogs.problems(), QString());
+        QCOMPARE(dialogs.askedPrompts(), prompts);
+    }
 
     // Clicks a button, or triggers a menu item, of this name.
     bool run(const QString &control)
@@ -112,5 +125,5 @@ public:
 
     ScriptedDialogs dialogs;
     DiscardingSettingsStore settings;
-    Form1 window{dialogs, settings};
+    MainWindow window{dialogs, settings};
 };

@@ -4,7 +4,7 @@
 // manager, and the test publishes the frame's margins itself, as a window manager would
 // after a maximise, with nothing else to tell Qt of them.
 #include "dialogs.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "recordingsettingsstore.h"
 
 #include <QGuiApplication>
@@ -46,7 +46,7 @@ void TestFrameOnScreen::closeSavesThePublishedFrame()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QtDialogs dialogs;
     RecordingSettingsStore settings;
-    Form1 form(dialogs, settings);
+    MainWindow form(dialogs, settings);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QRect client = form.geometry();

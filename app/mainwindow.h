@@ -3,9 +3,10 @@
 
 // Tavrin: areas of school plane figures.
 //
-// Form1 is the one main window. It is built from its design table (formlayout), owns the
-// controls and the working values (a Panel), and wires each event to its handler in one
-// table (connectHandlers). The handlers live in their subsystems: calc/ the calculators,
+// MainWindow is the one main window, its drawing surface named "Form1" as the design table
+// names it. It is built from its design table (formlayout), owns the controls and the
+// working values (a Panel), and wires each event to its handler in one table
+// (connectHandlers). The handlers live in their subsystems: calc/ the calculators,
 // sketch/ the drawings and the shape marker, extras/ clearing, the caption and picture and
 // the About window. platform/ stands the forms services on Qt: number text, dialogs behind
 // an interface the tests script, the drawing surface, the marker widget, the settings store.
@@ -19,11 +20,11 @@
 class Dialogs;
 class SettingsStore;
 
-class Form1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent = nullptr);
+    MainWindow(Dialogs &dialogs, SettingsStore &settings, QWidget *parent = nullptr);
 
     Panel &panel() { return m_panel; }
     Canvas *canvas() const { return m_panel.canvas; }

@@ -6,11 +6,11 @@
 // A label that takes the clicks on it and does nothing with them, so that they do not
 // reach the window beneath (QLabel hands them on to its parent). Its caption is plain
 // text, every blank kept.
-class ClickLabel : public QLabel
+class ClickSwallowingLabel : public QLabel
 {
     Q_OBJECT
 public:
-    explicit ClickLabel(const QString &text, QWidget *parent = nullptr);
+    explicit ClickSwallowingLabel(const QString &text, QWidget *parent = nullptr);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,31 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clicklabel.h"
+#include "clickswallowinglabel.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 
-ClickLabel::ClickLabel(const QString &text, QWidget *parent)
+ClickSwallowingLabel::ClickSwallowingLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
     setTextFormat(Qt::PlainText);
 }
 
-void ClickLabel::mousePressEvent(QMouseEvent *event)
+void ClickSwallowingLabel::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+void ClickSwallowingLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();
 }
 
-void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
+void ClickSwallowingLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     event->accept();
 }
 
-void ClickLabel::paintEvent(QPaintEvent *event)
+void ClickSwallowingLabel::paintEvent(QPaintEvent *event)
 {
     // A caption of blanks alone shows nothing: it is not laid out, so its font is first
     // loaded when the label has something to show.

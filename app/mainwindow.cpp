@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "aboutwindow.h"
 #include "angle.h"
 #include "backgroundpicture.h"
 #include "canvas.h"
 #include "clearcommands.h"
-#include "clicklabel.h"
+#include "clickswallowinglabel.h"
 #include "dialogs.h"
 #include "figures.h"
 #include "fonts.h"
@@ -57,7 +57,7 @@ QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
     const QString caption = row.caption.toString();
     switch (row.kind) {
     case formlayout::Kind::Label: {
-        auto *label = new ClickLabel(caption, parent);
+        auto *label = new ClickSwallowingLabel(caption, parent);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         return label;
@@ -83,7 +83,7 @@ QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
 
 } // namespace
 
-Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
+MainWindow::MainWindow(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     : QMainWindow(parent)
     , m_settings(settings)
 {
@@ -103,7 +103,7 @@ Form1::Form1(Dialogs &dialogs, SettingsStore &settings, QWidget *parent)
     connectHandlers();
 }
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
     auto *canvas = new Canvas(this);
     canvas->setObjectName(QStringLiteral("Form1"));
@@ -149,20 +149,20 @@ void Form1::createControls()
     }
 
     const auto find = [canvas](const char *name) { return canvas->findChild<QLineEdit *>(QString::fromLatin1(name)); };
-    m_panel.txtSt1 = find("txtSt1");
-    m_panel.txtSt2 = find("txtSt2");
-    m_panel.txtSt3 = find("txtSt3");
-    m_panel.Text1 = find("Text1");
-    m_panel.Text2 = find("Text2");
-    m_panel.txtRes = find("txtRes");
-    m_panel.Label5 = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
-    m_panel.Shape1 = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
-    m_panel.Shape1->setVisible(false);
-    m_panel.Shape1->setFillColour(bgrColour(formlayout::MarkerFillColour));
-    m_panel.Shape1->setBorderWidth(formlayout::MarkerBorderWidth);
+    m_panel.sideA = find("txtSt1");
+    m_panel.sideB = find("txtSt2");
+    m_panel.height = find("txtSt3");
+    m_panel.angleDegrees = find("Text1");
+    m_panel.angleMinutes = find("Text2");
+    m_panel.result = find("txtRes");
+    m_panel.formula = canvas->findChild<QLabel *>(QStringLiteral("Label5"));
+    m_panel.marker = canvas->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
+    m_panel.marker->setVisible(false);
+    m_panel.marker->setFillColour(bgrColour(formlayout::MarkerFillColour));
+    m_panel.marker->setBorderWidth(formlayout::MarkerBorderWidth);
 }
 
-void Form1::createMenu()
+void MainWindow::createMenu()
 {
     QMenu *dropDown = nullptr;
     for (const formlayout::MenuRow &row : formlayout::menu()) {
@@ -183,7 +183,7 @@ void Form1::createMenu()
     }
 }
 
-void Form1::setTabOrder()
+void MainWindow::setTabOrder()
 {
     QWidget *previous = nullptr;
     for (const char *name : formlayout::tabOrder()) {
@@ -196,7 +196,7 @@ void Form1::setTabOrder()
     centralWidget()->findChild<QWidget *>(QString::fromLatin1(formlayout::tabOrder().front()))->setFocus();
 }
 
-void Form1::placeWindow()
+void MainWindow::placeWindow()
 {
     // The design places the client area; the menu bar sits above it, inside the frame.
     const int menuHeight = menuBar()->sizeHint().height();
@@ -239,7 +239,7 @@ void Form1::placeWindow()
     setGeometry(fitted);
 }
 
-void Form1::connectHandlers()
+void MainWindow::connectHandlers()
 {
     // Every event that runs program code, in one place.
     auto *background = new BackgroundPicture(this, m_panel.canvas, *m_panel.dialogs);
@@ -263,11 +263,11 @@ void Form1::connectHandlers()
         {"PL", calculator(heronFromPrompts)},
         {"KR", calculator(circleWithDisc)},
         {"PR8", calculator(angleTriangleFromPrompts)},
-        {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.Shape1); }},
+        {"cmdRes", [this] { showAllSketches(*m_panel.canvas, *m_panel.marker); }},
         {"cmdExit", [this] { endProgram(); }},
         {"exit", [this] { endProgram(); }},
-        {"Command1", [this] { runClearCommand(ClearCommand::Command1, this); }},
-        {"OS", [this] { runClearCommand(ClearCommand::OS, this); }},
+        {"Command1", [this] { runClearCommand(ClearCommand::Button, this); }},
+        {"OS", [this] { runClearCommand(ClearCommand::Menu, this); }},
         {"Form1", [background] { background->onClick(); }},
         {"avtor", [] { AboutWindow::openOrRaise(); }},
     };
@@ -275,7 +275,7 @@ void Form1::connectHandlers()
         connectClick(control, handler);
 }
 
-void Form1::connectClick(const char *control, std::function<void()> handler)
+void MainWindow::connectClick(const char *control, std::function<void()> handler)
 {
     const QString name = QString::fromLatin1(control);
     if (auto *button = centralWidget()->findChild<QAbstractButton *>(name)) {
@@ -290,16 +290,16 @@ void Form1::connectClick(const char *control, std::function<void()> handler)
         connect(m_panel.canvas, &Canvas::clicked, this, handler);
         return;
     }
-    qFatal("Form1: no control named %s to wire", control);
+    qFatal("MainWindow: no control named %s to wire", control);
 }
 
-void Form1::endProgram()
+void MainWindow::endProgram()
 {
     // At once: no close handler runs, nothing is saved.
     QCoreApplication::exit(0);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     closeOtherWindows();
     if (!isMinimized())
@@ -307,7 +307,7 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void Form1::closeOtherWindows()
+void MainWindow::closeOtherWindows()
 {
     // The other windows, in the order they were first shown; the last shown closes first.
     // A window closing may take others with it, hence the guards.
@@ -329,7 +329,7 @@ void Form1::closeOtherWindows()
     }
 }
 
-void Form1::saveGeometry()
+void MainWindow::saveGeometry()
 {
     const QString application = QCoreApplication::applicationName();
     const QString section = QStringLiteral("Settings");
@@ -351,7 +351,7 @@ void Form1::saveGeometry()
     m_settings.writeAll(application, section, known);
 }
 
-void Form1::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) {
