@@ -37,8 +37,8 @@ void TestMetafileFindings::cleanAndQuick()
     QElapsedTimer timer;
     timer.start();
     const metafile::Picture picture = metafile::render(bytes);
-    // The faults took seconds; a second is far more than a fixed player needs, even under
-    // the sanitizers.
+    // Each of these files is drawn, or refused, well within a second, even under the
+    // sanitizers: the player's bounds hold for them.
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(picture.image.isNull() != picture.error.isEmpty());
 }
