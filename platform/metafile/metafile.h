@@ -20,7 +20,7 @@ struct Picture
     QImage image;  // null when the file could not be shown
     QString error; // then: why, in Russian, for the user
     // Beside an image: why it holds only part of the picture, in Russian for the user;
-    // empty when playback reached the metafile's end.
+    // empty when the metafile, and every metafile drawn inside it, played to its end.
     QString notice = {};
 };
 
