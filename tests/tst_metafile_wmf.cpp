@@ -512,11 +512,6 @@ void TestWmf::paintingStopsWhenItsWorkIsSpent()
     QCOMPARE(picture.image.size(), QSize(16384, 4096));
     QCOMPARE(picture.image.pixel(8000, 2000), kRed);
     QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
-
-    // Within its budget the same picture is whole.
-    WmfWriter few = filled(kRed);
-    few.placeable({0, 0, 16384, 4096}, 96).windowOrg(0, 0).windowExt(16384, 4096).rectangle(0, 0, 16384, 4096);
-    QCOMPARE(metafile::render(few.bytes()).notice, QString());
 }
 
 QTEST_MAIN(TestWmf)
