@@ -13,7 +13,7 @@ class QWidget;
 // picture chosen in the file-open dialog. The dialog keeps the last chosen file name for
 // the life of the window and opens on it; a cancelled dialog loads that file again, and
 // before any choice a cancel leaves the background plain. A file that cannot be shown
-// leaves the previous background and says why.
+// leaves the previous background and says why; one shown only in part says so after it shows.
 class BackgroundPicture : public QObject
 {
     Q_OBJECT

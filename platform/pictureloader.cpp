@@ -79,7 +79,7 @@ LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
     const metafile::Picture picture = metafile::render(bytes, visibleSize);
     if (picture.image.isNull())
         return failure(picture.error.isEmpty() ? QStringLiteral("метафайл повреждён") : picture.error);
-    return {visiblePart(picture.image, visibleSize), QString()};
+    return {visiblePart(picture.image, visibleSize), QString(), picture.notice};
 }
 
 LoadedPicture loadImage(QFile &file, QSize visibleSize)

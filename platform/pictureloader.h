@@ -9,6 +9,8 @@
 struct LoadedPicture {
     QImage image;
     QString error;
+    // Beside an image: why it shows only part of the picture, in Russian; empty otherwise.
+    QString notice = {};
 
     bool ok() const { return error.isEmpty(); }
 };

@@ -54,6 +54,8 @@ private Q_SLOTS:
     void firstCancelLeavesBackgroundPlain();
     void brokenFileWarnsAndKeepsThePicture_data();
     void brokenFileWarnsAndKeepsThePicture();
+    void partlyDrawnPictureShowsThenWarns_data();
+    void partlyDrawnPictureShowsThenWarns();
     void newPictureErasesMarksNotTheMarker();
     void mainWindowGetsTheFocus();
 
@@ -252,6 +254,45 @@ void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
     QCOMPARE(canvas()->picture().size(), QSize(20, 20));
     QVERIFY(near(shownAt(QPoint(2, 2)), Blue, 0));
     QCOMPARE(m_form->window.windowTitle(), QStringLiteral("сломанный"));
+    QVERIFY(m_form->window.isVisible());
+}
+
+void TestBackgroundPicture::partlyDrawnPictureShowsThenWarns_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged after three quadrants")
+        << "cut.wmf" << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
+        << "файл повреждён: он обрывается после того, как нарисована только часть фигур";
+    QTest::newRow("more painting than a picture may do")
+        << "busy.wmf" << overworkedMetafile() << QSize(1024, 1024)
+        << "рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время";
+}
+
+// What was drawn replaces the previous background, and then the one warning says it is
+// not the whole picture.
+void TestBackgroundPicture::partlyDrawnPictureShowsThenWarns()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, size);
+    QFETCH(QString, reason);
+    QVERIFY(writeFile(file(name), content));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("синий"))
+        .expectOpenFile(file(QStringLiteral("blue.png")));
+    clickAt(FreeArea);
+    QVERIFY(near(shownAt(QPoint(2, 2)), Blue, 0));
+
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("часть")).expectOpenFile(file(name));
+    clickAt(FreeArea);
+    QCOMPARE(m_form->dialogs.warnings(),
+             QStringList{QStringLiteral("Рисунок из файла «%1» показан не полностью: %2.")
+                             .arg(QDir::toNativeSeparators(file(name)), reason)});
+    QCOMPARE(canvas()->picture().size(), size);
+    QVERIFY(near(shownAt(QPoint(2, 2)), Red, 0));
+    QCOMPARE(m_form->window.windowTitle(), QStringLiteral("часть"));
     QVERIFY(m_form->window.isVisible());
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "emfwriter.h"
+#include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
 
@@ -51,6 +52,7 @@ private Q_SLOTS:
     void truncatedAtEveryRecordBoundary();
     void damagedRecordSizeEndsPlayback_data();
     void damagedRecordSizeEndsPlayback();
+    void paintingStopsWhenItsWorkIsSpent();
     void objectIndexPastTheTableIsIgnored();
     void bitmapOffsetsOutsideTheRecordDrawNothing();
     void pastTheCapsOnlyWhatCanShowIsDrawn();
@@ -443,7 +445,26 @@ void TestEmf::damagedRecordSizeEndsPlayback()
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     const QString problems = checkProbes(picture.image, {{{24, 48}, kRed}, {{72, 48}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
+    QCOMPARE(picture.notice, metafile::messages::brokenAfterDrawing());
+    const metafile::Picture cut = metafile::render(w.bytes().left(blueRectangle));
+    QCOMPARE(cut.image, picture.image);
+    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
+}
+
+void TestEmf::paintingStopsWhenItsWorkIsSpent()
+{
+    // A 16384 × 4096 picture painted red over forty times, white last: the budget ends
+    // before the white coat, and what was painted until then is shown.
+    EmfWriter w({0, 0, 433487, 108372});
+    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2);
+    for (int i = 0; i < 40; ++i)
+        w.rectangle(0, 0, 16384, 4096);
+    w.brush(3, 0, kWhite).select(3).rectangle(0, 0, 16384, 4096);
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(16384, 4096));
+    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
+    QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
 }
 
 void TestEmf::objectIndexPastTheTableIsIgnored()

@@ -3,6 +3,7 @@
 // how they stand beside the plain records, and that damage to them stays harmless.
 #include "emfpluswriter.h"
 #include "emfwriter.h"
+#include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
 
@@ -35,12 +36,16 @@ EmfWriter blueSquareOnTheRight()
     return w;
 }
 
-// A picture of a red square, itself a metafile, as an EMF+ image object.
-QByteArray metafileImage()
+// A picture of a red square, itself a metafile, as an EMF+ image object; cut short, it
+// ends inside a blue square drawn after the red one.
+enum class Inner { Whole, CutShort };
+QByteArray metafileImage(Inner kind = Inner::Whole)
 {
     EmfWriter inner;
     inner.pen(1, 5, 0, 0).select(1).brush(2, 0, kRed).select(2).rectangle(10, 10, 50, 50);
-    const QByteArray emf = inner.bytes();
+    if (kind == Inner::CutShort)
+        inner.brush(3, 0, kBlue).select(3).rectangle(50, 50, 90, 90);
+    const QByteArray emf = kind == Inner::CutShort ? inner.bytes().chopped(20 + 8) : inner.bytes();
     return ByteWriter().u32(0xDBC01002).u32(2).u32(3).u32(std::uint32_t(emf.size())).raw(emf);
 }
 
@@ -63,6 +68,7 @@ private Q_SLOTS:
     void draws_data();
     void draws();
     void stringIsDrawnInItsBox();
+    void embeddedPictureCutShortCutsTheOuterShort();
     void cutAnywhereStaysClean_data();
     void cutAnywhereStaysClean();
     void damagedRecordSizesStayInside();
@@ -158,6 +164,25 @@ void TestEmfPlus::stringIsDrawnInItsBox()
     QVERIFY(hasColourIn(drawn.image, QRect(20, 30, 40, 25), kBlue));
     QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 96, 28), kBlue));
     QVERIFY(!hasColourIn(drawn.image, QRect(0, 0, 18, 96), kBlue));
+}
+
+// The outer picture plays to its end, but what it shows of the inner one is only a part.
+void TestEmfPlus::embeddedPictureCutShortCutsTheOuterShort()
+{
+    const auto outer = [](Inner kind) {
+        return metafile::render(picture(EmfPlusWriter().header().object(5, 5, metafileImage(kind))
+                                            .record(0x401B, 5, drawImagePoints({0, 0}, {96, 0}, {0, 96}))
+                                            .endOfFile()));
+    };
+    const metafile::Picture whole = outer(Inner::Whole);
+    QVERIFY2(whole.error.isEmpty(), qPrintable(whole.error));
+    QCOMPARE(whole.notice, QString());
+
+    const metafile::Picture cut = outer(Inner::CutShort);
+    QVERIFY2(cut.error.isEmpty(), qPrintable(cut.error));
+    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
+    const QString problems = checkProbes(cut.image, {{{30, 30}, kRed}, {{70, 70}, kNothing}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestEmfPlus::cutAnywhereStaysClean_data()

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
 #include "wmfwriter.h"
@@ -445,9 +446,12 @@ void TestWmf::damagedRecordSizeEndsPlayback()
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     const QString problems = checkProbes(picture.image, {{{25, 50}, kRed}, {{75, 50}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    QCOMPARE(picture.notice, metafile::messages::brokenAfterDrawing());
 
     // Cut just before that record, the same picture; cut inside the first rectangle, none.
-    QCOMPARE(metafile::render(w.bytes().left(blueRectangle)).image, picture.image);
+    const metafile::Picture cut = metafile::render(w.bytes().left(blueRectangle));
+    QCOMPARE(cut.image, picture.image);
+    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
     const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
     QCOMPARE(none.error, QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура"));
 }
@@ -507,6 +511,7 @@ void TestWmf::paintingStopsWhenItsWorkIsSpent()
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), QSize(16384, 4096));
     QCOMPARE(picture.image.pixel(8000, 2000), kRed);
+    QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
 }
 
 QTEST_MAIN(TestWmf)

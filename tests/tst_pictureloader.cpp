@@ -48,6 +48,8 @@ private Q_SLOTS:
     void readsEachFormatByItsContent();
     void refusesWhatItCannotShow_data();
     void refusesWhatItCannotShow();
+    void metafileShownInPartSaysWhy_data();
+    void metafileShownInPartSaysWhy();
     void pipeIsRefusedWithoutWaiting();
     void decodesOnlyWhatCanShow_data();
     void decodesOnlyWhatCanShow();
@@ -107,6 +109,7 @@ void TestPictureLoader::readsEachFormatByItsContent()
     QFETCH(int, tolerance);
     const LoadedPicture loaded = PictureLoader::load(path(file), Screen);
     QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, QString());
     QCOMPARE(loaded.image.size(), QSize(40, 30));
     // Away from the quadrants' borders, where JPEG blurs.
     const std::pair<QPoint, QColor> samples[] = {
@@ -153,6 +156,41 @@ void TestPictureLoader::refusesWhatItCannotShow()
     QCOMPARE(loaded.error, reason);
     QVERIFY(loaded.image.isNull());
     QVERIFY(!loaded.ok());
+}
+
+void TestPictureLoader::metafileShownInPartSaysWhy_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPoint>("drawn");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QPoint>("missing"); // left transparent; null where every pixel is painted
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("damaged after three quadrants") << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
+                                                   << QPoint(4, 25) << Blue << QPoint(35, 25)
+                                                   << metafile::messages::brokenAfterDrawing();
+    QTest::newRow("more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
+                                                         << QPoint(500, 500) << Red << QPoint()
+                                                         << metafile::messages::tooMuchToDraw();
+}
+
+void TestPictureLoader::metafileShownInPartSaysWhy()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, size);
+    QFETCH(QPoint, drawn);
+    QFETCH(QColor, colour);
+    QFETCH(QPoint, missing);
+    QFETCH(QString, notice);
+    QVERIFY(writeFile(path(QStringLiteral("part.wmf")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("part.wmf")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.notice, notice);
+    QCOMPARE(loaded.image.size(), size);
+    QCOMPARE(loaded.image.pixelColor(drawn), colour);
+    if (!missing.isNull())
+        QCOMPARE(loaded.image.pixelColor(missing).alpha(), 0);
 }
 
 void TestPictureLoader::pipeIsRefusedWithoutWaiting()

@@ -251,7 +251,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         : !contents.plainRecords             ? QList<Plus>{Plus::Draw}
         : *plusPlayable                      ? QList<Plus>{Plus::Draw, Plus::Ignore}
                                              : QList<Plus>{Plus::Ignore, Plus::Draw};
-    QImage partial;
+    Picture partial;
     std::optional<bool> firstWhole;
     QImage picture;
     for (const Plus plus : order) {
@@ -268,12 +268,13 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
             picture = player.finish(); // its memory serves the next try, cleared
             continue;
         }
+        const QString notice = player.cutShort(whole);
         if (plus == Plus::Ignore || !player.m_plus.isIncomplete())
-            return {player.finish(), {}};
-        partial = player.finish();
+            return {player.finish(), {}, notice};
+        partial = {player.finish(), {}, notice};
     }
-    if (!partial.isNull())
-        return {partial, {}};
+    if (!partial.image.isNull())
+        return partial;
     return {{}, firstWhole.value_or(true) ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
 }
 
@@ -288,16 +289,25 @@ PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
 {
     if (!m_limits.embedded || !spend(kEmbeddedBudget))
         return {};
-    QImage drawn;
+    Picture inner;
     switch (detect(metafile)) {
-    case Format::Emf: drawn = render(metafile, QSize(), PlayLimits::inside(deadline())).image; break;
-    case Format::Wmf: drawn = WmfPlayer::render(metafile, QSize(), PlayLimits::inside(deadline())).image; break;
+    case Format::Emf: inner = render(metafile, QSize(), PlayLimits::inside(deadline())); break;
+    case Format::Wmf: inner = WmfPlayer::render(metafile, QSize(), PlayLimits::inside(deadline())); break;
     case Format::None: break;
     }
+    const QImage &drawn = inner.image;
     // Its picture is kept in the object table like a bitmap, and paid for like one.
     if (drawn.isNull() || !spend(kDecodeWork * double(drawn.width()) * drawn.height()))
         return {};
+    if (m_embeddedNotice.isEmpty())
+        m_embeddedNotice = inner.notice;
     return {drawn, sourceUnits(metafile, drawn.size())};
+}
+
+QString EmfPlayer::cutShort(bool reachedEnd) const
+{
+    const QString own = notice(reachedEnd);
+    return own.isEmpty() ? m_embeddedNotice : own;
 }
 
 QTransform EmfPlayer::transform() const

@@ -28,6 +28,9 @@ private:
     bool plusExhausted() const override { return isExhausted(); }
     void plusDrawn(const QRectF &pixels) override { noteDrawn(pixels); }
     PlusImage plusEmbeddedPicture(QByteArrayView metafile) override;
+    // Why the picture is shown only in part, its own playback first, then a metafile
+    // drawn inside it that was itself cut short.
+    QString cutShort(bool reachedEnd) const;
 
     QTransform transform() const override;
     // true when playback reached the end record, false when a damaged record stopped it.
@@ -45,6 +48,7 @@ private:
     QSizeF m_pixelsPerMillimetre;
     Plus m_plusMode;
     PlayLimits m_limits;
+    QString m_embeddedNotice; // the first embedded picture shown in part: why
     EmfPlusPlayer m_plus{*this};
 };
 

@@ -18,6 +18,17 @@ inline QString brokenBeforeDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
 }
+
+// Why a metafile is shown only in part, as the user reads it after the file's name.
+inline QString tooMuchToDraw()
+{
+    return QStringLiteral("рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время");
+}
+inline QString brokenAfterDrawing()
+{
+    return QStringLiteral("файл повреждён: он обрывается после того, как нарисована только часть фигур");
+}
+
 inline QString noMemory() { return QStringLiteral("не хватает памяти для рисунка"); }
 
 } // namespace metafile::messages

@@ -19,11 +19,15 @@ struct Picture
 {
     QImage image;  // null when the file could not be shown
     QString error; // then: why, in Russian, for the user
+    // Beside an image: why it holds only part of the picture, in Russian for the user;
+    // empty when the metafile, and every metafile drawn inside it, played to its end.
+    QString notice = {};
 };
 
 // The picture at its own size at 96 dpi, ARGB32_Premultiplied, transparent where the
 // metafile paints nothing. A damaged file shows what it drew before the first record
-// that does not fit; a file that draws nothing is refused. Given visible, only the part
+// that does not fit, and so does a file that costs more work or time than a picture may;
+// both come with a notice. A file that draws nothing is refused. Given visible, only the part
 // of the picture that far from its top left corner is drawn, the part that can ever show,
 // however large the whole; without it, a picture larger than the caps is refused.
 Picture render(QByteArrayView data, QSize visible = QSize());

@@ -3,6 +3,7 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "messages.h"
 
 #include <QFontMetricsF>
 #include <QStringDecoder>
@@ -389,6 +390,13 @@ bool Playback::spend(double work)
     if (m_work > m_budget || m_deadline.hasExpired())
         m_exhausted = true;
     return !m_exhausted;
+}
+
+QString Playback::notice(bool reachedEnd) const
+{
+    if (m_exhausted)
+        return messages::tooMuchToDraw();
+    return reachedEnd ? QString() : messages::brokenAfterDrawing();
 }
 
 void Playback::noteDrawn(const QRectF &pixels)

@@ -39,6 +39,9 @@ public:
     bool hasDrawn() const { return m_drawn; }
     // Painting stopped because the picture had used up its share of work or of time.
     bool isExhausted() const { return m_exhausted; }
+    // Why what was painted is only part of the picture, empty when nothing is missing:
+    // reachedEnd tells whether the format player read up to the end record.
+    QString notice(bool reachedEnd) const;
     QImage finish();
 
 protected:

@@ -204,7 +204,8 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     const bool whole = player.play(data.sliced(layout.recordsStart));
     if (!player.hasDrawn())
         return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
-    return {player.finish(), {}};
+    const QString notice = player.notice(whole);
+    return {player.finish(), {}, notice};
 }
 
 WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, const PlayLimits &limits)

@@ -43,6 +43,24 @@ QByteArray quadrantsMetafile(int width, int height)
     return w.bytes();
 }
 
+QByteArray quadrantsMetafileCutShort(int width, int height)
+{
+    // The closing record is 6 bytes, a rectangle 14.
+    return quadrantsMetafile(width, height).chopped(10);
+}
+
+QByteArray overworkedMetafile()
+{
+    const QRgb red = quadrants(2, 2).pixel(0, 0);
+    WmfWriter w;
+    w.windowOrg(0, 0).windowExt(1024, 1024).pen(5, 0, 0).select(0).brush(0, red).select(1);
+    // Enough coats to spend the budget even where only a small screenful of it is painted.
+    for (int i = 0; i < 600; ++i)
+        w.rectangle(0, 0, 1024, 1024);
+    w.brush(0, qRgb(255, 255, 255)).select(2).rectangle(0, 0, 1024, 1024);
+    return w.bytes();
+}
+
 bool save(const QImage &image, const QString &fileName, const char *format)
 {
     return image.save(fileName, format, 90);

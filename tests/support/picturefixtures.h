@@ -15,6 +15,12 @@ QImage quadrants(int width, int height);
 
 // The same quadrants as a 16-bit metafile whose logical units are pixels.
 QByteArray quadrantsMetafile(int width, int height);
+// Those quadrants' metafile cut inside its last rectangle: the top ones and the bottom
+// left one are drawn, the bottom right one is not.
+QByteArray quadrantsMetafileCutShort(int width, int height);
+// A 1024 × 1024 metafile that paints itself in the quadrants' red far more often than a picture may, then
+// white: the player stops while it is red.
+QByteArray overworkedMetafile();
 
 // The image saved in the given Qt format ("BMP", "PNG", "JPG") into fileName; false on failure.
 bool save(const QImage &image, const QString &fileName, const char *format);

@@ -56,12 +56,15 @@ QString renderProblems(const QByteArray &metafile, const QList<Probe> &probes)
     const metafile::Picture picture = metafile::render(metafile);
     if (picture.image.isNull())
         return QStringLiteral("no picture: ") + picture.error;
+    if (!picture.notice.isEmpty())
+        return QStringLiteral("shown only in part: ") + picture.notice;
     return checkProbes(picture.image, probes);
 }
 
 QString cutProblems(const QByteArray &data, int step)
 {
-    const QSize full = metafile::render(data).image.size();
+    const QImage whole = metafile::render(data).image;
+    const QSize full = whole.size();
     if (!full.isValid())
         return QStringLiteral("the whole file gives no picture");
     for (qsizetype cut = 0; cut < data.size(); cut += step) {
@@ -70,6 +73,10 @@ QString cutProblems(const QByteArray &data, int step)
             return QStringLiteral("cut at %1: picture and reason disagree").arg(cut);
         if (!picture.image.isNull() && picture.image.size() != full)
             return QStringLiteral("cut at %1: the picture changed its size").arg(cut);
+        // A cut picture that lacks anything says so; one cut inside its end record lacks
+        // nothing. A refusal has nothing to be shown in part.
+        if (picture.image.isNull() ? !picture.notice.isEmpty() : picture.notice.isEmpty() && picture.image != whole)
+            return QStringLiteral("cut at %1: the notice is «%2»").arg(cut).arg(picture.notice);
     }
     return {};
 }

@@ -23,11 +23,12 @@ inline constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 // Empty when every probe holds; otherwise which ones do not, and what is there instead.
 QString checkProbes(const QImage &image, const QList<Probe> &probes);
 
-// Renders the metafile; empty when it gave a picture and every probe holds.
+// Renders the metafile; empty when it gave a whole picture and every probe holds.
 QString renderProblems(const QByteArray &metafile, const QList<Probe> &probes);
 
 // Renders the metafile cut after every step bytes; empty when each cut gave a clean result:
-// either a picture of the whole file's size or a refusal with a reason, never both or neither.
+// either a picture of the whole file's size, with a notice unless it is the whole picture,
+// or a refusal with a reason, never both or neither.
 QString cutProblems(const QByteArray &metafile, int step);
 
 // Whether the picture has a pixel of this colour (give or take a little) inside the box.
