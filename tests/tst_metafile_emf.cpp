@@ -53,6 +53,7 @@ private Q_SLOTS:
     void damagedRecordSizeEndsPlayback_data();
     void damagedRecordSizeEndsPlayback();
     void paintingStopsWhenItsWorkIsSpent();
+    void workSpentBeforeAnyShapeIsSaidSo();
     void objectIndexPastTheTableIsIgnored();
     void bitmapOffsetsOutsideTheRecordDrawNothing();
     void pastTheCapsOnlyWhatCanShowIsDrawn();
@@ -465,6 +466,20 @@ void TestEmf::paintingStopsWhenItsWorkIsSpent()
     QCOMPARE(picture.image.size(), QSize(16384, 4096));
     QCOMPARE(picture.image.pixel(8000, 2000), kRed);
     QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
+}
+
+void TestEmf::workSpentBeforeAnyShapeIsSaidSo()
+{
+    // A path of half a million rectangles spends the whole budget before it is ever filled:
+    // the file is refused as too much to draw, not as a file with nothing in it.
+    EmfWriter w = canvas(4);
+    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2).ints(59, {});
+    for (int i = 0; i < 500000; ++i)
+        w.rectangle(0, 0, 10, 10);
+    w.ints(60, {}).ints(62, {0, 0, 100, 100});
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY(picture.image.isNull());
+    QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
 }
 
 void TestEmf::objectIndexPastTheTableIsIgnored()

@@ -252,7 +252,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         : *plusPlayable                      ? QList<Plus>{Plus::Draw, Plus::Ignore}
                                              : QList<Plus>{Plus::Ignore, Plus::Draw};
     Picture partial;
-    std::optional<bool> firstWhole;
+    std::optional<QString> firstRefusal;
     QImage picture;
     for (const Plus plus : order) {
         if (picture.isNull())
@@ -263,8 +263,9 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         player.resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
         limits.deadline = player.deadline(); // a second try has what time the first left
-        firstWhole = firstWhole.value_or(whole);
         if (!player.hasDrawn()) {
+            if (!firstRefusal)
+                firstRefusal = player.refusal(whole);
             picture = player.finish(); // its memory serves the next try, cleared
             continue;
         }
@@ -275,7 +276,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     }
     if (!partial.image.isNull())
         return partial;
-    return {{}, firstWhole.value_or(true) ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
+    return {{}, firstRefusal.value_or(messages::nothingDrawn())};
 }
 
 EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,

@@ -18,6 +18,10 @@ inline QString brokenBeforeDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
 }
+inline QString tooMuchBeforeDrawing()
+{
+    return QStringLiteral("рисовать его слишком долго: за отведённое время не нарисовано ни одной фигуры");
+}
 
 // Why a metafile is shown only in part, as the user reads it after the file's name.
 inline QString tooMuchToDraw()

@@ -392,6 +392,13 @@ bool Playback::spend(double work)
     return !m_exhausted;
 }
 
+QString Playback::refusal(bool reachedEnd) const
+{
+    if (m_exhausted)
+        return messages::tooMuchBeforeDrawing();
+    return reachedEnd ? messages::nothingDrawn() : messages::brokenBeforeDrawing();
+}
+
 QString Playback::notice(bool reachedEnd) const
 {
     if (m_exhausted)

@@ -42,6 +42,8 @@ public:
     // Why what was painted is only part of the picture, empty when nothing is missing:
     // reachedEnd tells whether the format player read up to the end record.
     QString notice(bool reachedEnd) const;
+    // Why a playback that painted nothing visible shows nothing.
+    QString refusal(bool reachedEnd) const;
     QImage finish();
 
 protected:

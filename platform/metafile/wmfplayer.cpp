@@ -203,7 +203,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     player.resizeObjectTable(layout.objects);
     const bool whole = player.play(data.sliced(layout.recordsStart));
     if (!player.hasDrawn())
-        return {{}, whole ? messages::nothingDrawn() : messages::brokenBeforeDrawing()};
+        return {{}, player.refusal(whole)};
     const QString notice = player.notice(whole);
     return {player.finish(), {}, notice};
 }
