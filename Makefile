@@ -28,6 +28,9 @@ else
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=Release
 endif
 CMAKE_FLAGS += -DTAVRIN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
+# The test programs are built for make test only: the program alone needs none of their tools.
+TESTS = OFF
+CMAKE_FLAGS += -DTAVRIN_BUILD_TESTS=$(TESTS)
 
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -38,6 +41,7 @@ all: build
 
 # Each target installs only what it needs; its prerequisites see the same list.
 test: DEPS += test
+test: TESTS = ON
 package: DEPS += package
 deps:
 	@scripts/install-deps $(DEPS)
