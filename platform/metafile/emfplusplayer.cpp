@@ -208,6 +208,14 @@ const PlusPen *EmfPlusPlayer::penAt(std::uint32_t index) const
     return objectAt<PlusPen>(index);
 }
 
+void EmfPlusPlayer::fillOrStroke(const QPainterPath &world, bool filled, std::uint16_t flags, std::uint32_t brush)
+{
+    if (filled)
+        fill(world, brushFor(flags, brush));
+    else if (const PlusPen *pen = penAt(flags & 0xFF))
+        stroke(world, *pen);
+}
+
 QBrush EmfPlusPlayer::brushFor(std::uint16_t flags, std::uint32_t value) const
 {
     if (flags & kColourBrush)
@@ -427,10 +435,7 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         QPainterPath path;
         for (qint64 i = 0; i < count; ++i)
             path.addRect(EmfPlusObjects::rect(r, small));
-        if (type == FillRects)
-            fill(path, brushFor(flags, brush));
-        else if (const PlusPen *pen = penAt(flags & 0xFF))
-            stroke(path, *pen);
+        fillOrStroke(path, type == FillRects, flags, brush);
         break;
     }
     case FillPolygon: case DrawLines: case DrawBeziers: {
@@ -449,12 +454,9 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
             if (type == FillPolygon || (flags & kClosed))
                 path.closeSubpath();
         }
-        if (type == FillPolygon) {
+        if (type == FillPolygon)
             path.setFillRule((flags & kWinding) ? Qt::WindingFill : Qt::OddEvenFill);
-            fill(path, brushFor(flags, brush));
-        } else if (const PlusPen *pen = penAt(flags & 0xFF)) {
-            stroke(path, *pen);
-        }
+        fillOrStroke(path, type == FillPolygon, flags, brush);
         break;
     }
     case FillEllipse: case DrawEllipse: {
@@ -464,10 +466,7 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
             break;
         QPainterPath path;
         path.addEllipse(box);
-        if (type == FillEllipse)
-            fill(path, brushFor(flags, brush));
-        else if (const PlusPen *pen = penAt(flags & 0xFF))
-            stroke(path, *pen);
+        fillOrStroke(path, type == FillEllipse, flags, brush);
         break;
     }
     case FillPie: case DrawPie: case DrawArc: {
@@ -478,10 +477,7 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         if (!r.ok())
             break;
         const QPainterPath path = arcPath(box, std::fmod(start, 360.0), sweep, type != DrawArc);
-        if (type == FillPie)
-            fill(path, brushFor(flags, brush));
-        else if (const PlusPen *pen = penAt(flags & 0xFF))
-            stroke(path, *pen);
+        fillOrStroke(path, type == FillPie, flags, brush);
         break;
     }
     case FillPath: case DrawPath: {
@@ -538,12 +534,9 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
             }
             path = part;
         }
-        if (type == FillClosedCurve) {
+        if (type == FillClosedCurve)
             path.setFillRule((flags & kWinding) ? Qt::WindingFill : Qt::OddEvenFill);
-            fill(path, brushFor(flags, brush));
-        } else if (const PlusPen *pen = penAt(flags & 0xFF)) {
-            stroke(path, *pen);
-        }
+        fillOrStroke(path, type == FillClosedCurve, flags, brush);
         break;
     }
     default: return false;

@@ -61,6 +61,8 @@ private:
 
     void fill(const QPainterPath &world, const QBrush &brush);
     void stroke(const QPainterPath &world, const PlusPen &pen);
+    // A fill record fills with its brush; a draw record strokes with the pen its flags name.
+    void fillOrStroke(const QPainterPath &world, bool filled, std::uint16_t flags, std::uint32_t brush);
     void paintPixels(QPainterPath pixels, const QBrush &brush, double work);
     void setClip(const QPainterPath &pixels, int mode);
     void drawImage(const QImage &image, const QRectF &source, const QTransform &sourceToWorld);
