@@ -3,6 +3,7 @@
 
 #include "clickswallowinglabel.h"
 #include "colours.h"
+#include "fixedwindowtitlebar.h"
 #include "fonts.h"
 #include "linecontrol.h"
 #include "twips.h"
@@ -44,6 +45,10 @@ AboutWindow::AboutWindow()
     setFixedSize(client.size());
     setGeometry(client);
     createControls();
+    // Where Qt would draw the title bar, with buttons this window must not have: one of
+    // our own above the client area.
+    if (FixedWindowTitleBar::qtDrawsTitleBars())
+        FixedWindowTitleBar::addTo(this);
 }
 
 void AboutWindow::createControls()

@@ -91,6 +91,11 @@ void fitFileListColumns(QFileDialog &dialog, const QStringList &filters)
 
 } // namespace
 
+QtDialogs::QtDialogs(std::function<bool()> ownTitleBars)
+    : m_ownTitleBars(std::move(ownTitleBars))
+{
+}
+
 QString QtDialogs::prompt(QWidget *parent, const QString &text)
 {
     // A fixed-size question: a title and a close button, nothing to minimise or maximise.
@@ -109,6 +114,8 @@ QString QtDialogs::prompt(QWidget *parent, const QString &text)
     dialog.adjustSize();
     if (QLayout *layout = dialog.layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
+    if (m_ownTitleBars())
+        FixedWindowTitleBar::addTo(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.textValue();
@@ -131,5 +138,7 @@ void QtDialogs::warning(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    if (m_ownTitleBars())
+        FixedWindowTitleBar::addTo(&box);
     box.exec();
 }

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "fixedwindowtitlebar.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -27,7 +31,14 @@ public:
 class QtDialogs final : public Dialogs
 {
 public:
+    // Whether the fixed-size prompts get a title bar of their own, asked as each one opens:
+    // where Qt would draw one with buttons they must not have, unless a test says otherwise.
+    explicit QtDialogs(std::function<bool()> ownTitleBars = &FixedWindowTitleBar::qtDrawsTitleBars);
+
     QString prompt(QWidget *parent, const QString &text) override;
     QString openFile(QWidget *parent, const QString &startPath, const QStringList &filters) override;
     void warning(QWidget *parent, const QString &text) override;
+
+private:
+    std::function<bool()> m_ownTitleBars;
 };

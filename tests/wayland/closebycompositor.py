@@ -15,12 +15,12 @@ program is never told where its window is.
 
 import configparser
 import os
-import shutil
 import signal
 import subprocess
 import sys
-import tempfile
-import time
+
+sys.dont_write_bytecode = True
+import weston  # noqa: E402  (beside this script)
 
 # An earlier close, under X11, left these; the place must survive a close under Wayland.
 EARLIER = '[Settings]\nMainLeft=777\nMainTop=888\nMainWidth=1\nMainHeight=2\n'
@@ -35,44 +35,13 @@ def fail(message):
 
 def start_compositor(program, module):
     """The outer run: weston and a fresh session bus, then this script again inside."""
-    scratch = tempfile.mkdtemp(prefix='tavrin-wayland-')
-    runtime = os.path.join(scratch, 'run')
-    os.mkdir(runtime, 0o700)
-    socket = 'wayland-tavrin'
-    env = dict(os.environ, XDG_RUNTIME_DIR=runtime, HOME=scratch, LC_ALL='C.UTF-8')
-    for name in ('DISPLAY', 'WAYLAND_DISPLAY', 'QT_QPA_PLATFORM'):
-        env.pop(name, None)
-    log = open(os.path.join(scratch, 'weston.log'), 'w')
-    weston = subprocess.Popen(['weston', '--backend=headless-backend.so', '--socket=' + socket,
-                               '--modules=' + module, '--idle-time=0'],
-                              env=env, stdout=log, stderr=subprocess.STDOUT)
-    status = 1
-    try:
-        end = time.monotonic() + 20
-        while not os.path.exists(os.path.join(runtime, socket)):
-            if weston.poll() is not None or time.monotonic() > end:
-                log.flush()
-                with open(log.name) as text:
-                    print(text.read())
-                fail('weston did not start')
-            time.sleep(0.05)
-        env.update(WAYLAND_DISPLAY=socket, TAVRIN_WESTON_PID=str(weston.pid), TAVRIN_WAYLAND_INSIDE='1',
-                   XDG_CONFIG_HOME=os.path.join(scratch, 'config'))
+    with weston.headless(modules=[module]) as compositor:
+        env = dict(compositor.env, TAVRIN_WESTON_PID=str(compositor.process.pid), TAVRIN_WAYLAND_INSIDE='1',
+                   XDG_CONFIG_HOME=os.path.join(compositor.scratch, 'config'))
         status = subprocess.run(['dbus-run-session', '--', sys.executable, __file__, program, module],
                                 env=env, timeout=120).returncode
         if status != 0:
-            log.flush()
-            with open(log.name) as text:
-                print('weston log:\n' + text.read())
-    finally:
-        weston.terminate()
-        try:
-            weston.wait(10)
-        except subprocess.TimeoutExpired:
-            weston.kill()
-            weston.wait()
-        log.close()
-        shutil.rmtree(scratch, ignore_errors=True)
+            compositor.print_log()
     sys.exit(status)
 
 
@@ -88,8 +57,7 @@ def read_settings():
 
 
 def run_inside(program):
-    # The screen reader of the accessibility test, without leaving compiled files in the tree.
-    sys.dont_write_bytecode = True
+    # The screen reader of the accessibility test.
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'desktop'))
     import accessibility
     import gi
