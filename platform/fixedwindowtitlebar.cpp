@@ -144,6 +144,9 @@ void FixedWindowTitleBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const QPalette &colours = palette();
     painter.fillRect(rect(), colours.color(QPalette::Window));
+    // The bar's share of the line round the window.
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawPolyline(QPolygon{QPoint(0, height()), QPoint(0, 0), QPoint(width() - 1, 0), QPoint(width() - 1, height())});
     const QIcon icon = window()->windowIcon();
     if (!icon.isNull())
         icon.paint(&painter, QRect(IconLeft, (Height - IconSide) / 2, IconSide, IconSide));

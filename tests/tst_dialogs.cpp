@@ -3,6 +3,7 @@
 // text as it stands, an empty answer box, Russian buttons, the typed text or nothing back.
 #include "application.h"
 #include "dialogs.h"
+#include "fixedwindowtitlebar.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -18,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTranslator>
 
 #include <functional>
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void fileDialogShowsItsColumnsWhole();
     void qtsRussianTextsAreBuiltIn();
     void promptWindow();
+    void fixedDialogsTitleBar_data();
+    void fixedDialogsTitleBar();
 };
 
 void TestDialogs::initTestCase()
@@ -231,6 +236,108 @@ void TestDialogs::promptWindow()
     // Where the platform lets a program place its windows, the prompt opens centred on the main window.
     const QPoint offset = seen.frame.center() - main.frameGeometry().center();
     QVERIFY2(offset.manhattanLength() <= 2, qPrintable(u"%1, %2"_s.arg(offset.x()).arg(offset.y())));
+}
+
+// Where the title bar comes from: the platform's decision, or a test's that Qt would draw it.
+enum class TitleBars { AsThePlatformSays, QtWouldDrawThem };
+// How the dialog is closed.
+enum class Closing { BarsCloseButton, Escape, Accept };
+
+void TestDialogs::fixedDialogsTitleBar_data()
+{
+    QTest::addColumn<bool>("warning");
+    QTest::addColumn<TitleBars>("titleBars");
+    QTest::addColumn<Closing>("closing");
+    QTest::addColumn<QString>("expected");
+
+    // The offscreen platform, like X11, frames its windows itself.
+    QTest::newRow("prompt, platform's frame") << false << TitleBars::AsThePlatformSays << Closing::Accept << u"5"_s;
+    QTest::newRow("prompt, own bar, accepted") << false << TitleBars::QtWouldDrawThem << Closing::Accept << u"5"_s;
+    QTest::newRow("prompt, own bar, its close button") << false << TitleBars::QtWouldDrawThem << Closing::BarsCloseButton << QString();
+    QTest::newRow("prompt, own bar, Esc") << false << TitleBars::QtWouldDrawThem << Closing::Escape << QString();
+    QTest::newRow("warning, platform's frame") << true << TitleBars::AsThePlatformSays << Closing::Accept << QString();
+    QTest::newRow("warning, own bar, its close button") << true << TitleBars::QtWouldDrawThem << Closing::BarsCloseButton << QString();
+    QTest::newRow("warning, own bar, Esc") << true << TitleBars::QtWouldDrawThem << Closing::Escape << QString();
+}
+
+void TestDialogs::fixedDialogsTitleBar()
+{
+    QFETCH(bool, warning);
+    QFETCH(TitleBars, titleBars);
+    QFETCH(Closing, closing);
+    QFETCH(QString, expected);
+    const bool own = titleBars == TitleBars::QtWouldDrawThem;
+
+    QWidget main;
+    main.setGeometry(300, 200, 640, 480);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    QString problem = u"no dialog open"_s;
+    QStringList barButtons;
+    QString barTitle;
+    bool frameless = false;
+    // Kept from closing an unanswered dialog for good.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QTimer::singleShot(0, &main, [&] {
+        QDialog *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        problem.clear();
+        connect(&stuck, &QTimer::timeout, dialog, [&problem, dialog] {
+            problem = u"still open"_s;
+            dialog->done(QDialog::Rejected);
+        });
+        stuck.start(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        frameless = dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const QList<FixedWindowTitleBar *> bars = dialog->findChildren<FixedWindowTitleBar *>();
+        if (bars.size() != (own ? 1 : 0))
+            problem += u"%1 title bars; "_s.arg(bars.size());
+        if (dialog->minimumSize() != dialog->maximumSize())
+            problem += u"not of a fixed size; "_s;
+        FixedWindowTitleBar *bar = bars.value(0);
+        if (bar) {
+            for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>())
+                barButtons << button->accessibleName();
+            barTitle = bar->accessibleName();
+            if (bar->geometry() != QRect(0, 0, dialog->width(), FixedWindowTitleBar::Height))
+                problem += u"the bar lies at %1,%2 %3×%4; "_s.arg(bar->x()).arg(bar->y()).arg(bar->width()).arg(bar->height());
+        }
+        // The dialog's contents keep below the bar, whole.
+        for (const QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child != bar && child->isVisible() && !QRect(0, own ? FixedWindowTitleBar::Height : 0,
+                    dialog->width(), dialog->height()).contains(child->geometry()))
+                problem += QLatin1String(child->metaObject()->className()) + u" outside the client area; "_s;
+        }
+        if (auto *edit = dialog->findChild<QLineEdit *>())
+            edit->insert(u"5"_s);
+        switch (closing) {
+        case Closing::BarsCloseButton:
+            if (bar)
+                QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
+            break;
+        case Closing::Escape:
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            break;
+        case Closing::Accept:
+            QTest::keyClick(dialog, Qt::Key_Return);
+            break;
+        }
+    });
+
+    QtDialogs dialogs(own ? std::function<bool()>([] { return true; }) : &FixedWindowTitleBar::qtDrawsTitleBars);
+    QString answer;
+    if (warning)
+        dialogs.warning(&main, u"неверное значение"_s);
+    else
+        answer = dialogs.prompt(&main, u"введите сторону а"_s);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QCOMPARE(answer, expected);
+    QCOMPARE(frameless, own);
+    QCOMPARE(barButtons, own ? QStringList{u"Закрыть"_s} : QStringList());
+    QCOMPARE(barTitle, own ? u"Tavrin"_s : QString());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -45,10 +45,11 @@ endif()
 set_tests_properties(wayland_closebycompositor PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 180
                      TAVRIN_WHOLE_MALLOC_STACKS ON)
 
-# The About window on weston: a title bar of the program's own, with a close button only.
-add_executable(wayland_aboutonweston ${CMAKE_CURRENT_LIST_DIR}/aboutonweston.cpp)
-target_link_libraries(wayland_aboutonweston PRIVATE tavrin_app tavrin_testsupport Qt6::Test tavrin_warnings)
-add_test(NAME wayland_aboutonweston
-         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/onweston.py $<TARGET_FILE:wayland_aboutonweston>)
-set_tests_properties(wayland_aboutonweston PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" TIMEOUT 120
+# The About window and the prompts on weston: a title bar of the program's own, with a close
+# button only.
+add_executable(wayland_fixedwindows ${CMAKE_CURRENT_LIST_DIR}/fixedwindowsonweston.cpp)
+target_link_libraries(wayland_fixedwindows PRIVATE tavrin_app tavrin_testsupport Qt6::Test tavrin_warnings)
+add_test(NAME wayland_fixedwindows
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/onweston.py $<TARGET_FILE:wayland_fixedwindows>)
+set_tests_properties(wayland_fixedwindows PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;QT_IM_MODULE=compose" TIMEOUT 120
                      TAVRIN_WHOLE_MALLOC_STACKS ON)

@@ -2,6 +2,7 @@
 // The About window as an X window manager sees it: this runs on a real X server.
 #include "aboutwindow.h"
 #include "application.h"
+#include "fixedwindowtitlebar.h"
 #include "formdriver.h"
 #include "windowproperties.h"
 
@@ -56,6 +57,10 @@ void TestAboutOnScreen::toolWindowWithoutOwnerOrTaskbarButton()
     QCOMPARE(functions & MinimiseAndMaximise, 0);
     QCOMPARE(functions & CloseFunction, CloseFunction);
     QCOMPARE(decorations & MinimiseAndMaximiseButtons, 0);
+    // The window manager draws the title bar, honouring the flags: the window has none of its own.
+    QVERIFY(!FixedWindowTitleBar::qtDrawsTitleBars());
+    QVERIFY(!about->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(about->findChildren<FixedWindowTitleBar *>().isEmpty());
     about->close();
 }
 

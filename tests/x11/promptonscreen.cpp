@@ -2,6 +2,7 @@
 // The input prompt as an X window manager sees it: this runs on a real X server.
 #include "application.h"
 #include "dialogs.h"
+#include "fixedwindowtitlebar.h"
 #include "windowproperties.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
     QMap<QString, QString> properties;
     QRect prompt;
     bool seen = false;
+    bool ownTitleBar = true;
     QTimer::singleShot(0, &main, [&] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
         if (dialog && QTest::qWaitForWindowExposed(dialog)) {
@@ -44,6 +46,8 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
             QTest::qWait(50);
             properties = windowProperties(dialog);
             prompt = dialog->geometry();
+            ownTitleBar = dialog->windowFlags().testFlag(Qt::FramelessWindowHint)
+                || !dialog->findChildren<FixedWindowTitleBar *>().isEmpty();
             seen = true;
         }
         if (dialog)
@@ -62,6 +66,8 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
     constexpr int MinimiseAndMaximiseButtons = 0x20 | 0x40;
     QCOMPARE(properties.value(QStringLiteral("mwm_functions")).toInt() & MinimiseAndMaximise, 0);
     QCOMPARE(properties.value(QStringLiteral("mwm_decorations")).toInt() & MinimiseAndMaximiseButtons, 0);
+    // The window manager draws its title bar, honouring the flags: it has none of its own.
+    QVERIFY(!ownTitleBar);
     // Owned by the main window, and centred on it. This display has no window manager, so
     // the windows have no frames; Qt places the prompt as though it had the frame it takes
     // for granted then, 10 pixels wide and 40 high in all, which moves it that much at most.
