@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The real program on a headless weston, closed by the compositor. The module that makes
-# weston close windows is built against the installed weston's own headers, libweston-N for
-# whichever N the release ships.
+# The real program on a headless weston, closed by the compositor, and the fixed-size windows
+# there. The module that makes weston close windows is built against the installed weston's
+# own headers, libweston-N for whichever N the release ships.
 find_package(PkgConfig)
 set(weston_major 0)
 if(PKG_CONFIG_FOUND)
