@@ -3,6 +3,7 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
 #include "messages.h"
 #include "wmfplayer.h"
 
@@ -31,7 +32,6 @@ enum Type : std::uint32_t {
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
-constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 
 QColor readColour(RecordReader &r)
 {
@@ -201,7 +201,7 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
 double millimetresPerUnit(int metricMode)
 {
     static const double units[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
-    return units[metricMode - 2];
+    return units[metricMode - gdi::MM_LOMETRIC];
 }
 
 } // namespace
@@ -315,16 +315,16 @@ QTransform EmfPlayer::transform() const
 {
     const DeviceContext &state = dc();
     double sx = 1, sy = 1;
-    if (state.mapMode >= 2 && state.mapMode <= 6) {
+    if (state.mapMode >= gdi::MM_LOMETRIC && state.mapMode <= gdi::MM_TWIPS) {
         const double mm = millimetresPerUnit(state.mapMode);
         sx = mm * m_pixelsPerMillimetre.width();
         sy = -mm * m_pixelsPerMillimetre.height();
-    } else if (state.mapMode == 7 || state.mapMode == 8) {
+    } else if (state.mapMode == gdi::MM_ISOTROPIC || state.mapMode == gdi::MM_ANISOTROPIC) {
         const double wx = state.windowExt.x() != 0 ? state.windowExt.x() : 1;
         const double wy = state.windowExt.y() != 0 ? state.windowExt.y() : 1;
         sx = state.viewportExt.x() / wx;
         sy = state.viewportExt.y() / wy;
-        if (state.mapMode == 7) {
+        if (state.mapMode == gdi::MM_ISOTROPIC) {
             const double m = std::min(std::abs(sx), std::abs(sy));
             sx = std::copysign(m, sx);
             sy = std::copysign(m, sy);
@@ -375,17 +375,17 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
     case RestoreDc: { const int relative = r.i32(); if (r.ok()) restoreDc(relative); break; }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
     case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
-    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= 1 && mode <= 8) state.mapMode = int(mode); break; }
+    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
+    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC) state.mapMode = int(mode); break; }
     case SetRop2: { const auto rop = r.u32(); if (r.ok()) state.rop2 = int(rop & 0xFF); break; }
     case SetPolyFillMode: {
         const auto mode = r.u32();
         if (r.ok())
-            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
     case SetTextAlign: { const auto align = r.u32(); if (r.ok()) state.textAlign = align; break; }
-    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == 2; break; }
+    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == gdi::AD_CLOCKWISE; break; }
     case SetWindowOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowOrg = p; break; }
     case SetWindowExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowExt = p; break; }
     case SetViewportOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportOrg = p; break; }
@@ -429,17 +429,17 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
     case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
     case SelectClipPath: {
         const auto mode = r.u32();
-        if (r.ok() && mode >= 1 && mode <= 5)
+        if (r.ok() && mode >= gdi::RGN_AND && mode <= gdi::RGN_COPY)
             selectClipPath(ClipMode(mode));
         break;
     }
     case ExtSelectClipRgn: {
         const qint64 dataSize = r.u32();
         const auto mode = r.u32();
-        if (!r.ok() || mode < 1 || mode > 5)
+        if (!r.ok() || mode < gdi::RGN_AND || mode > gdi::RGN_COPY)
             break;
         if (dataSize == 0) {
-            if (mode == 5)
+            if (mode == gdi::RGN_COPY)
                 resetClip();
             break;
         }
@@ -536,7 +536,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1);
+        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
         putObject(index, brush);
         break;
     }
@@ -661,22 +661,22 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
     const qint64 offString = r.u32();
     const unsigned options = r.u32();
     QRectF box;
-    if (!(options & 0x100)) // a rectangle, unless the writer said there is none
+    if (!(options & gdi::ETO_NO_RECT)) // a rectangle, unless the writer said there is none
         box = readBox(r);
     const qint64 offDx = r.u32();
     if (!r.ok())
         return true;
     // The string and the advances lie after the fixed part of the record; an offset into
     // that part (0 says there are no advances) points at no text.
-    const qint64 fixedPart = 8 + 16 + 12 + ((options & 0x100) ? 24 : 40);
+    const qint64 fixedPart = 8 + 16 + 12 + ((options & gdi::ETO_NO_RECT) ? 24 : 40);
     const bool wide = type == ExtTextOutW;
     const QByteArrayView bytes = offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
     if (bytes.isEmpty() && count > 0)
         return true;
     const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
-                                : decodeText(bytes, dc().hasFont ? dc().font.charset : 1);
+                                : decodeText(bytes, dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET));
     // Advances per character, or per character and line when ETO_PDY doubles them.
-    const int stride = (options & 0x2000) ? 2 : 1;
+    const int stride = (options & gdi::ETO_PDY) ? 2 : 1;
     QList<double> advances;
     RecordReader dx(offDx >= fixedPart ? record.at(offDx, count * 4 * stride) : QByteArrayView());
     if (dx.data().size() > 0 && string.size() == count) {
@@ -712,7 +712,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
             patternBlit(target, rop);
             break;
         }
-        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
         break;
     }
@@ -723,7 +723,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         const QPointF srcSize = readPoint(r);
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
         const auto usage = r.u32();
-        quint32 rop = kSourceCopy;
+        quint32 rop = gdi::SRCCOPY;
         QPointF destSize = srcSize;
         if (type == StretchDiBits) {
             rop = r.u32();
@@ -732,7 +732,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         if (!r.ok())
             break;
         bitmap(QRectF(dest, QSizeF(destSize.x(), destSize.y())),
-               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop);
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
 #include "messages.h"
 
 #include <QFontMetricsF>
@@ -219,12 +220,12 @@ QList<StrokePiece> strokePieces(const QPainterPath &stroke)
 QPainter::CompositionMode compositionFor(int rop2)
 {
     switch (rop2) {
-    case 4: return QPainter::RasterOp_NotSource;
-    case 6: return QPainter::RasterOp_NotDestination;
-    case 7: return QPainter::RasterOp_SourceXorDestination;
-    case 9: return QPainter::RasterOp_SourceAndDestination;
-    case 10: return QPainter::RasterOp_NotSourceXorDestination;
-    case 15: return QPainter::RasterOp_SourceOrDestination;
+    case gdi::R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    case gdi::R2_NOT: return QPainter::RasterOp_NotDestination;
+    case gdi::R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case gdi::R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case gdi::R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case gdi::R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
     default: return QPainter::CompositionMode_SourceOver;
     }
 }
@@ -315,8 +316,8 @@ void Playback::putObject(quint32 index, GdiObject object)
 
 void Playback::selectObject(quint32 index)
 {
-    if (index & 0x80000000u) {
-        selectStockObject(index & 0x7FFFFFFFu);
+    if (index & gdi::kStockObject) {
+        selectStockObject(index & ~gdi::kStockObject);
         return;
     }
     if (index >= m_objects.size())
@@ -340,20 +341,21 @@ void Playback::deleteObject(quint32 index)
 
 void Playback::selectStockObject(quint32 which)
 {
+    // The brushes from white to black, in the order GDI numbers them.
     static const int greys[] = {255, 192, 128, 64, 0};
-    if (which <= 4) {
+    if (which <= gdi::BLACK_BRUSH) {
         m_dc.brush = Brush{Brush::Solid, QColor(greys[which], greys[which], greys[which]), 0, {}};
-    } else if (which == 5) {
+    } else if (which == gdi::NULL_BRUSH) {
         m_dc.brush = Brush{Brush::Null, Qt::white, 0, {}};
-    } else if (which == 6 || which == 7 || which == 19) {
+    } else if (which == gdi::WHITE_PEN || which == gdi::BLACK_PEN || which == gdi::DC_PEN) {
         m_dc.pen = Pen{};
-        m_dc.pen.colour = which == 6 ? Qt::white : Qt::black;
-    } else if (which == 8) {
+        m_dc.pen.colour = which == gdi::WHITE_PEN ? Qt::white : Qt::black;
+    } else if (which == gdi::NULL_PEN) {
         m_dc.pen = Pen{};
         m_dc.pen.style = Pen::Null;
-    } else if (which == 18) {
+    } else if (which == gdi::DC_BRUSH) {
         m_dc.brush = Brush{};
-    } else if (which >= 10 && which <= 17) {
+    } else if (which >= gdi::OEM_FIXED_FONT && which <= gdi::DEFAULT_GUI_FONT) {
         m_dc.font = Font{};
         m_dc.hasFont = false;
     }
@@ -462,7 +464,7 @@ void Playback::continuePath(const QPainterPath &pixels)
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 {
     const int rop = m_dc.rop2;
-    if (m_exhausted || !m_painter || rop == 11)
+    if (m_exhausted || !m_painter || rop == gdi::R2_NOP)
         return;
     QPen pen = makePen();
     QBrush brush;
@@ -478,8 +480,8 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
     case Brush::Null: break;
     }
-    if (rop == 1 || rop == 16) {
-        const QColor fixed = rop == 1 ? Qt::black : Qt::white;
+    if (rop == gdi::R2_BLACK || rop == gdi::R2_WHITE) {
+        const QColor fixed = rop == gdi::R2_BLACK ? Qt::black : Qt::white;
         pen.setColor(fixed);
         brush = QBrush(fixed);
     }
@@ -518,7 +520,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // Wide lines are smoothed; a one-pixel line stays on whole pixels. The outline of a
         // very wide dashed pen is many large overlapping pieces, which the smoothing
         // rasterizer takes long over; past a picture's width none is needed.
-        const bool smooth = rop == 13 && pen.widthF() > 1 && pen.widthF() <= 64;
+        const bool smooth = rop == gdi::R2_COPYPEN && pen.widthF() > 1 && pen.widthF() <= 64;
         m_painter->setRenderHint(QPainter::Antialiasing, smooth);
         // Each piece on its own: pieces overlapping in one outline take as long as a line
         // doubling back does. A dashed line's piece goes on from its place in the pattern.
@@ -730,22 +732,22 @@ QString Playback::decodeText(QByteArrayView bytes, int charset)
 {
     const char *name = nullptr;
     switch (charset) {
-    case 0: name = "windows-1252"; break;
-    case 2: return QString::fromLatin1(bytes);
-    case 77: name = "macintosh"; break;
-    case 128: name = "Shift_JIS"; break;
-    case 129: name = "windows-949"; break;
-    case 134: name = "GBK"; break;
-    case 136: name = "Big5"; break;
-    case 161: name = "windows-1253"; break;
-    case 162: name = "windows-1254"; break;
-    case 163: name = "windows-1258"; break;
-    case 177: name = "windows-1255"; break;
-    case 178: name = "windows-1256"; break;
-    case 186: name = "windows-1257"; break;
-    case 222: name = "windows-874"; break;
-    case 238: name = "windows-1250"; break;
-    case 255: name = "IBM866"; break;
+    case gdi::ANSI_CHARSET: name = "windows-1252"; break;
+    case gdi::SYMBOL_CHARSET: return QString::fromLatin1(bytes);
+    case gdi::MAC_CHARSET: name = "macintosh"; break;
+    case gdi::SHIFTJIS_CHARSET: name = "Shift_JIS"; break;
+    case gdi::HANGUL_CHARSET: name = "windows-949"; break;
+    case gdi::GB2312_CHARSET: name = "GBK"; break;
+    case gdi::CHINESEBIG5_CHARSET: name = "Big5"; break;
+    case gdi::GREEK_CHARSET: name = "windows-1253"; break;
+    case gdi::TURKISH_CHARSET: name = "windows-1254"; break;
+    case gdi::VIETNAMESE_CHARSET: name = "windows-1258"; break;
+    case gdi::HEBREW_CHARSET: name = "windows-1255"; break;
+    case gdi::ARABIC_CHARSET: name = "windows-1256"; break;
+    case gdi::BALTIC_CHARSET: name = "windows-1257"; break;
+    case gdi::THAI_CHARSET: name = "windows-874"; break;
+    case gdi::EASTEUROPE_CHARSET: name = "windows-1250"; break;
+    case gdi::OEM_CHARSET: name = "IBM866"; break;
     default: name = "windows-1251"; break; // the system's own set on the computers these come from
     }
     QStringDecoder decoder(name);
@@ -802,18 +804,18 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     if (!spend(4 * kRecordWork + std::abs(width) * metrics.height() + kPointWork * text.size()))
         return;
 
-    const bool updateCurrent = m_dc.textAlign & 1;
+    const bool updateCurrent = m_dc.textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? m_dc.current : reference);
     double x = 0;
-    switch (m_dc.textAlign & 6) {
-    case 6: x = -width / 2; break;
-    case 2: x = -width; break;
+    switch (m_dc.textAlign & gdi::TA_HORIZONTAL) {
+    case gdi::TA_CENTER: x = -width / 2; break;
+    case gdi::TA_RIGHT: x = -width; break;
     default: break;
     }
     double y = 0;
-    switch (m_dc.textAlign & 24) {
-    case 0: y = metrics.ascent(); break;
-    case 8: y = -metrics.descent(); break;
+    switch (m_dc.textAlign & gdi::TA_VERTICAL) {
+    case gdi::TA_TOP: y = metrics.ascent(); break;
+    case gdi::TA_BOTTOM: y = -metrics.descent(); break;
     default: break;
     }
     // The escapement turns counter-clockwise in logical units: a mapping whose y grows upwards
@@ -851,9 +853,9 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
     if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
         return;
     switch (rop) {
-    case 0x00AA0029: // leaves the destination as it is
+    case gdi::DSTCOPY:
         return;
-    case 0x00000042: case 0x00FF0062: case 0x00F00021: case 0x005A0049:
+    case gdi::BLACKNESS: case gdi::WHITENESS: case gdi::PATCOPY: case gdi::PATINVERT:
         patternBlit(destination, rop);
         return;
     default: break;
@@ -897,9 +899,9 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
 
     QImage shown = image;
     switch (rop) {
-    case 0x008800C6: shown = withoutColour(image, 0xFFFFFFFFu); break; // AND: white keeps what is below
-    case 0x00EE0086: case 0x00660046: shown = withoutColour(image, 0xFF000000u); break; // OR, XOR: black does
-    case 0x00330008: shown.invertPixels(); break;
+    case gdi::SRCAND: shown = withoutColour(image, 0xFFFFFFFFu); break; // white keeps what is below
+    case gdi::SRCPAINT: case gdi::SRCINVERT: shown = withoutColour(image, 0xFF000000u); break; // black does
+    case gdi::NOTSRCCOPY: shown.invertPixels(); break;
     default: break;
     }
     applyClip();
@@ -912,13 +914,13 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
 
 void Playback::patternBlit(const QRectF &destination, quint32 rop)
 {
-    if (rop == 0x00AA0029 || rop == 0x00550009 || rop == 0x005A0049)
+    if (rop == gdi::DSTCOPY || rop == gdi::DSTINVERT || rop == gdi::PATINVERT)
         return;
     const DeviceContext kept = m_dc;
     m_dc.pen.style = Pen::Null;
-    m_dc.rop2 = 13;
-    if (rop == 0x00000042 || rop == 0x00FF0062)
-        m_dc.brush = Brush{Brush::Solid, rop == 0x42 ? Qt::black : Qt::white, 0, {}};
+    m_dc.rop2 = gdi::R2_COPYPEN;
+    if (rop == gdi::BLACKNESS || rop == gdi::WHITENESS)
+        m_dc.brush = Brush{Brush::Solid, rop == gdi::BLACKNESS ? Qt::black : Qt::white, 0, {}};
     QPainterPath path;
     path.addRect(destination.normalized());
     shape(path, true, false);

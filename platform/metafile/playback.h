@@ -4,6 +4,7 @@
 #include "caps.h"
 #include "devicecontext.h"
 #include "dib.h"
+#include "gdinumbers.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
@@ -81,7 +82,7 @@ protected:
     void angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
     void setPixel(QPointF at, const QColor &colour);
 
-    enum TextOption : unsigned { Opaque = 0x2, Clipped = 0x4 };
+    enum TextOption : unsigned { Opaque = gdi::ETO_OPAQUE, Clipped = gdi::ETO_CLIPPED };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
     // The source rectangle counts its y from the bitmap's bottom row, as the DIB records
@@ -93,7 +94,13 @@ protected:
 
     void intersectClip(const QRectF &box);
     void excludeClip(const QRectF &box);
-    enum class ClipMode { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+    enum class ClipMode {
+        And = gdi::RGN_AND,
+        Or = gdi::RGN_OR,
+        Xor = gdi::RGN_XOR,
+        Diff = gdi::RGN_DIFF,
+        Copy = gdi::RGN_COPY
+    };
     void combineClip(const QRegion &region, ClipMode mode); // region in picture pixels
     void resetClip();
 

@@ -3,6 +3,7 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
 #include "messages.h"
 
 #include <cmath>
@@ -32,13 +33,13 @@ enum Function : int {
 
 bool isMetricMode(int mode)
 {
-    return mode >= 2 && mode <= 6;
+    return mode >= gdi::MM_LOMETRIC && mode <= gdi::MM_TWIPS;
 }
 
 double unitsPerInch(int metricMode)
 {
     static const double units[] = {254, 2540, 100, 1000, 1440};
-    return units[metricMode - 2];
+    return units[metricMode - gdi::MM_LOMETRIC];
 }
 
 QColor readColour(RecordReader &r)
@@ -272,13 +273,13 @@ bool WmfPlayer::playState(int function, RecordReader &r)
     }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
     case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
+    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
     case SetMapMode: { const int mode = r.u16(); if (r.ok()) state.mapMode = mode; break; }
     case SetRop2: { const int rop = r.u16(); if (r.ok()) state.rop2 = rop; break; }
     case SetPolyFillMode: {
         const int mode = r.u16();
         if (r.ok())
-            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
     case SetTextAlign: { const int align = r.u16(); if (r.ok()) state.textAlign = unsigned(align); break; }
@@ -339,7 +340,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == 1);
+        brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS);
         addObject(brush);
         break;
     }
@@ -430,7 +431,7 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
 
 bool WmfPlayer::playText(int function, RecordReader &r)
 {
-    const int charset = dc().hasFont ? dc().font.charset : 1;
+    const int charset = dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET);
     if (function == TextOut) {
         const int count = r.u16();
         const QByteArrayView bytes = r.bytes(count);
@@ -489,7 +490,7 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, dw, dh), rop);
         else
-            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop,
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, sw, sh), rop,
                    function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
         break;
     }
@@ -514,8 +515,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         r.u16(); // first scan line
         const double sy = r.i16(), sx = r.i16(), h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
         if (r.ok())
-            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, w, h),
-                   0x00CC0020);
+            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, w, h),
+                   gdi::SRCCOPY);
         break;
     }
     default: return false;
