@@ -260,7 +260,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         EmfPlayer player(std::move(picture), deviceToPicture, perMillimetre, plus, limits);
         if (!player.isValid())
             return {{}, messages::noMemory()};
-        player.resizeObjectTable(handles);
+        player.gdiState().resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
         limits.deadline = player.deadline(); // a second try has what time the first left
         if (!player.hasDrawn()) {
@@ -371,8 +371,8 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
 {
     DeviceContext &state = dc();
     switch (type) {
-    case SaveDc: saveDc(); break;
-    case RestoreDc: { const int relative = r.i32(); if (r.ok()) restoreDc(relative); break; }
+    case SaveDc: gdiState().save(); break;
+    case RestoreDc: { const int relative = r.i32(); if (r.ok()) gdiState().restore(relative); break; }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
     case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
     case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
@@ -478,8 +478,8 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         pen.join = joins[std::min<std::uint32_t>((style >> 12) & 0x0F, 2)];
     };
     switch (type) {
-    case SelectObject: { const auto index = r.u32(); if (r.ok()) selectObject(index); break; }
-    case DeleteObject: { const auto index = r.u32(); if (r.ok()) deleteObject(index); break; }
+    case SelectObject: { const auto index = r.u32(); if (r.ok()) gdiState().selectObject(index); break; }
+    case DeleteObject: { const auto index = r.u32(); if (r.ok()) gdiState().deleteObject(index); break; }
     case CreatePen: {
         const auto index = r.u32();
         const auto style = r.u32();
@@ -492,7 +492,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         styled(pen, style);
         pen.width = std::abs(width);
         pen.colour = colour;
-        putObject(index, pen);
+        gdiState().putObject(index, pen);
         break;
     }
     case ExtCreatePen: {
@@ -510,7 +510,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         pen.colour = colour;
         if (brushStyle == 1)
             pen.style = Pen::Null;
-        putObject(index, pen);
+        gdiState().putObject(index, pen);
         break;
     }
     case CreateBrushIndirect: {
@@ -524,7 +524,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
         brush.colour = colour;
         brush.hatch = int(std::min<std::uint32_t>(hatch, 5));
-        putObject(index, brush);
+        gdiState().putObject(index, brush);
         break;
     }
     case CreateDibPatternBrushPt: case CreateMonoBrush: {
@@ -537,7 +537,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
         brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
-        putObject(index, brush);
+        gdiState().putObject(index, brush);
         break;
     }
     case ExtCreateFontIndirectW: {
@@ -560,10 +560,10 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         if (const qsizetype end = name.indexOf(QChar(0)); end >= 0)
             name.truncate(end);
         font.face = name;
-        putObject(index, font);
+        gdiState().putObject(index, font);
         break;
     }
-    case CreatePalette: { const auto index = r.u32(); if (r.ok()) putObject(index, Placeholder{}); break; }
+    case CreatePalette: { const auto index = r.u32(); if (r.ok()) gdiState().putObject(index, Placeholder{}); break; }
     default: return false;
     }
     return true;

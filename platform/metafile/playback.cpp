@@ -96,97 +96,6 @@ QImage Playback::finish()
     return m_image;
 }
 
-void Playback::saveDc()
-{
-    if (m_saved.size() < 4096)
-        m_saved.push_back(m_dc);
-}
-
-void Playback::restoreDc(int relative)
-{
-    const auto count = qint64(m_saved.size());
-    const qint64 keep = relative < 0 ? count + relative : qint64(relative) - 1;
-    if (keep < 0 || keep >= count)
-        return;
-    m_dc = m_saved[size_t(keep)];
-    m_saved.resize(size_t(keep));
-}
-
-void Playback::resizeObjectTable(qsizetype count)
-{
-    // The table grows as objects arrive, up to the size the header gives.
-    m_tableSize = size_t(std::clamp<qsizetype>(count, 0, 65536));
-    m_objects.clear();
-}
-
-void Playback::addObject(GdiObject object)
-{
-    for (auto &slot : m_objects) {
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
-    }
-    if (m_objects.size() < m_tableSize)
-        m_objects.push_back(std::move(object));
-}
-
-void Playback::putObject(quint32 index, GdiObject object)
-{
-    if (index >= m_tableSize)
-        return;
-    if (index >= m_objects.size())
-        m_objects.resize(size_t(index) + 1);
-    m_objects[index] = std::move(object);
-}
-
-void Playback::selectObject(quint32 index)
-{
-    if (index & gdi::kStockObject) {
-        selectStockObject(index & ~gdi::kStockObject);
-        return;
-    }
-    if (index >= m_objects.size())
-        return;
-    const GdiObject &object = m_objects[index];
-    if (const auto *pen = std::get_if<Pen>(&object))
-        m_dc.pen = *pen;
-    else if (const auto *brush = std::get_if<Brush>(&object))
-        m_dc.brush = *brush;
-    else if (const auto *font = std::get_if<Font>(&object)) {
-        m_dc.font = *font;
-        m_dc.hasFont = true;
-    }
-}
-
-void Playback::deleteObject(quint32 index)
-{
-    if (index < m_objects.size())
-        m_objects[index] = GdiObject{};
-}
-
-void Playback::selectStockObject(quint32 which)
-{
-    // The brushes from white to black, in the order GDI numbers them.
-    static const int greys[] = {255, 192, 128, 64, 0};
-    if (which <= gdi::BLACK_BRUSH) {
-        m_dc.brush = Brush{Brush::Solid, QColor(greys[which], greys[which], greys[which]), 0, {}};
-    } else if (which == gdi::NULL_BRUSH) {
-        m_dc.brush = Brush{Brush::Null, Qt::white, 0, {}};
-    } else if (which == gdi::WHITE_PEN || which == gdi::BLACK_PEN || which == gdi::DC_PEN) {
-        m_dc.pen = Pen{};
-        m_dc.pen.colour = which == gdi::WHITE_PEN ? Qt::white : Qt::black;
-    } else if (which == gdi::NULL_PEN) {
-        m_dc.pen = Pen{};
-        m_dc.pen.style = Pen::Null;
-    } else if (which == gdi::DC_BRUSH) {
-        m_dc.brush = Brush{};
-    } else if (which >= gdi::OEM_FIXED_FONT && which <= gdi::DEFAULT_GUI_FONT) {
-        m_dc.font = Font{};
-        m_dc.hasFont = false;
-    }
-}
-
 QPointF Playback::toPixels(QPointF logical) const
 {
     const QPointF p = transform().map(logical);
@@ -242,15 +151,15 @@ void Playback::noteDrawn(const QRectF &pixels)
 
 void Playback::applyClip()
 {
-    if (m_dc.hasClip)
-        m_painter->setClipRegion(m_dc.clip);
+    if (dc().hasClip)
+        m_painter->setClipRegion(dc().clip);
     else
         m_painter->setClipping(false);
 }
 
 QPen Playback::makePen() const
 {
-    const Pen &wanted = m_dc.pen;
+    const Pen &wanted = dc().pen;
     // A pen wider than the picture's diagonal covers all of the picture it touches, and
     // Qt takes time in proportion to the whole width.
     const double widest = std::hypot(m_image.width(), m_image.height()) + 2;
@@ -275,7 +184,7 @@ void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
         if (!spend(kRecordWork + kPointWork * pixels.elementCount()))
             return;
         m_path.addPath(pixels);
-        m_path.moveTo(toPixels(m_dc.current));
+        m_path.moveTo(toPixels(dc().current));
         return;
     }
     paint(pixels, fill, stroke);
@@ -289,12 +198,12 @@ void Playback::continuePath(const QPainterPath &pixels)
 
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 {
-    const int rop = m_dc.rop2;
+    const int rop = dc().rop2;
     if (m_exhausted || !m_painter || rop == gdi::R2_NOP)
         return;
     QPen pen = makePen();
     QBrush brush;
-    const Brush &wanted = m_dc.brush;
+    const Brush &wanted = dc().brush;
     switch (wanted.style) {
     case Brush::Solid: brush = QBrush(wanted.colour); break;
     case Brush::Hatched: {
@@ -312,7 +221,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         brush = QBrush(fixed);
     }
     const bool doFill = fill && wanted.style != Brush::Null;
-    const bool doStroke = stroke && m_dc.pen.style != Pen::Null;
+    const bool doStroke = stroke && dc().pen.style != Pen::Null;
     if (!doFill && !doStroke)
         return;
 
@@ -324,7 +233,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     QPainterPath strokeShape = pixels;
     if (!window.contains(pixels.controlPointRect()))
         clipToWindow(pixels, window, fillShape, strokeShape);
-    fillShape.setFillRule(m_dc.fillRule);
+    fillShape.setFillRule(dc().fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
     double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
@@ -338,8 +247,8 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // Fills cover whole pixels, as on the writer's screen: writers tile shapes and
         // gradients from many polygons, whose shared edges would show as seams if smoothed.
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-        if (wanted.style == Brush::Hatched && m_dc.opaqueBackground)
-            m_painter->fillPath(fillShape, m_dc.backColour);
+        if (wanted.style == Brush::Hatched && dc().opaqueBackground)
+            m_painter->fillPath(fillShape, dc().backColour);
         m_painter->fillPath(fillShape, brush);
     }
     if (doStroke) {
@@ -377,7 +286,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 
 void Playback::moveTo(QPointF to)
 {
-    m_dc.current = to;
+    dc().current = to;
     if (m_pathOpen)
         m_path.moveTo(toPixels(to));
 }
@@ -400,10 +309,10 @@ void Playback::polylineTo(const QPolygonF &points)
 {
     if (points.isEmpty())
         return;
-    QPainterPath path(m_dc.current);
+    QPainterPath path(dc().current);
     for (const QPointF &p : points)
         path.lineTo(p);
-    m_dc.current = points.last();
+    dc().current = points.last();
     if (m_pathOpen)
         continuePath(toPixels(path));
     else
@@ -412,14 +321,14 @@ void Playback::polylineTo(const QPolygonF &points)
 
 void Playback::polyBezier(const QPolygonF &points, bool fromCurrent)
 {
-    QPainterPath path(fromCurrent ? m_dc.current : (points.isEmpty() ? QPointF() : points.first()));
+    QPainterPath path(fromCurrent ? dc().current : (points.isEmpty() ? QPointF() : points.first()));
     qsizetype i = fromCurrent ? 0 : 1;
     for (; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i], points[i + 1], points[i + 2]);
     if (path.elementCount() < 2)
         return;
     if (fromCurrent) {
-        m_dc.current = path.currentPosition();
+        dc().current = path.currentPosition();
         if (m_pathOpen) {
             continuePath(toPixels(path));
             return;
@@ -480,7 +389,7 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
     double sweep = std::fmod(angleOf(end) - from, 360.0);
     if (!std::isfinite(from) || !std::isfinite(sweep))
         return;
-    if (m_dc.arcClockwise) {
+    if (dc().arcClockwise) {
         if (sweep >= 0)
             sweep -= 360;
     } else if (sweep <= 0) {
@@ -495,9 +404,9 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         shape(path, false, true);
         break;
     case ArcKind::ArcTo:
-        path.moveTo(m_dc.current);
+        path.moveTo(dc().current);
         path.arcTo(r, from, sweep);
-        m_dc.current = path.currentPosition();
+        dc().current = path.currentPosition();
         if (m_pathOpen)
             continuePath(toPixels(path));
         else
@@ -523,9 +432,9 @@ void Playback::angleArc(QPointF centre, double radius, double startDegrees, doub
     if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
         return;
     const QRectF r(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    QPainterPath path(m_dc.current);
+    QPainterPath path(dc().current);
     path.arcTo(r, std::fmod(startDegrees, 360.0), std::clamp(sweepDegrees, -360.0, 360.0));
-    m_dc.current = path.currentPosition();
+    dc().current = path.currentPosition();
     if (m_pathOpen)
         continuePath(toPixels(path));
     else
@@ -595,7 +504,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
                                 .boundingRect();
     applyClip();
     if ((options & Opaque) && !box.isEmpty() && spend(area(pixelBox & picture))) {
-        m_painter->fillRect(pixelBox, m_dc.backColour);
+        m_painter->fillRect(pixelBox, dc().backColour);
         noteDrawn(pixelBox);
     }
     if (text.isEmpty())
@@ -603,8 +512,8 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
 
     const double sx = std::hypot(t.m11(), t.m12());
     const double sy = std::hypot(t.m21(), t.m22());
-    const Font &wanted = m_dc.font;
-    const double height = m_dc.hasFont ? wanted.height : 0;
+    const Font &wanted = dc().font;
+    const double height = dc().hasFont ? wanted.height : 0;
     // A positive height is the whole character cell, of which the letters take about 0.85.
     const double pixels = height == 0 ? 16 : std::abs(height) * sy * (height > 0 ? 0.85 : 1.0);
     QFont font;
@@ -630,16 +539,16 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     if (!spend(4 * kRecordWork + std::abs(width) * metrics.height() + kPointWork * text.size()))
         return;
 
-    const bool updateCurrent = m_dc.textAlign & gdi::TA_UPDATECP;
-    const QPointF at = toPixels(updateCurrent ? m_dc.current : reference);
+    const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
+    const QPointF at = toPixels(updateCurrent ? dc().current : reference);
     double x = 0;
-    switch (m_dc.textAlign & gdi::TA_HORIZONTAL) {
+    switch (dc().textAlign & gdi::TA_HORIZONTAL) {
     case gdi::TA_CENTER: x = -width / 2; break;
     case gdi::TA_RIGHT: x = -width; break;
     default: break;
     }
     double y = 0;
-    switch (m_dc.textAlign & gdi::TA_VERTICAL) {
+    switch (dc().textAlign & gdi::TA_VERTICAL) {
     case gdi::TA_TOP: y = metrics.ascent(); break;
     case gdi::TA_BOTTOM: y = -metrics.descent(); break;
     default: break;
@@ -655,9 +564,9 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     m_painter->translate(at);
     m_painter->rotate(-angle);
     m_painter->setFont(font);
-    m_painter->setPen(m_dc.textColour);
-    if (m_dc.opaqueBackground)
-        m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), m_dc.backColour);
+    m_painter->setPen(dc().textColour);
+    if (dc().opaqueBackground)
+        m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), dc().backColour);
     if (spaced) {
         for (qsizetype i = 0; i < text.size(); ++i) {
             const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
@@ -670,7 +579,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     m_painter->restore();
     noteDrawn(QRectF(at.x() - std::abs(width), at.y() - metrics.height(), 2 * std::abs(width), 2 * metrics.height()));
     if (updateCurrent && sx > 0)
-        m_dc.current.rx() += width / sx;
+        dc().current.rx() += width / sx;
 }
 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
@@ -742,17 +651,17 @@ void Playback::patternBlit(const QRectF &destination, quint32 rop)
 {
     if (rop == gdi::DSTCOPY || rop == gdi::DSTINVERT || rop == gdi::PATINVERT)
         return;
-    const DeviceContext kept = m_dc;
-    m_dc.pen.style = Pen::Null;
-    m_dc.rop2 = gdi::R2_COPYPEN;
+    const DeviceContext kept = dc();
+    dc().pen.style = Pen::Null;
+    dc().rop2 = gdi::R2_COPYPEN;
     if (rop == gdi::BLACKNESS || rop == gdi::WHITENESS)
-        m_dc.brush = Brush{Brush::Solid, rop == gdi::BLACKNESS ? Qt::black : Qt::white, 0, {}};
+        dc().brush = Brush{Brush::Solid, rop == gdi::BLACKNESS ? Qt::black : Qt::white, 0, {}};
     QPainterPath path;
     path.addRect(destination.normalized());
     shape(path, true, false);
-    m_dc.pen = kept.pen;
-    m_dc.brush = kept.brush;
-    m_dc.rop2 = kept.rop2;
+    dc().pen = kept.pen;
+    dc().brush = kept.brush;
+    dc().rop2 = kept.rop2;
 }
 
 void Playback::intersectClip(const QRectF &box)
@@ -772,7 +681,7 @@ void Playback::excludeClip(const QRectF &box)
 void Playback::combineClip(const QRegion &region, ClipMode mode)
 {
     const QRegion picture(m_image.rect());
-    const QRegion base = m_dc.hasClip ? m_dc.clip : picture;
+    const QRegion base = dc().hasClip ? dc().clip : picture;
     QRegion result;
     switch (mode) {
     case ClipMode::And: result = base & region; break;
@@ -781,20 +690,20 @@ void Playback::combineClip(const QRegion &region, ClipMode mode)
     case ClipMode::Diff: result = base - region; break;
     case ClipMode::Copy: result = region; break;
     }
-    m_dc.clip = result & picture;
-    m_dc.hasClip = true;
+    dc().clip = result & picture;
+    dc().hasClip = true;
 }
 
 void Playback::resetClip()
 {
-    m_dc.hasClip = false;
-    m_dc.clip = QRegion();
+    dc().hasClip = false;
+    dc().clip = QRegion();
 }
 
 void Playback::beginPath()
 {
     m_path = QPainterPath();
-    m_path.moveTo(toPixels(m_dc.current));
+    m_path.moveTo(toPixels(dc().current));
     m_pathOpen = true;
 }
 
@@ -839,7 +748,7 @@ void Playback::selectClipPath(ClipMode mode)
     QPainterPath inside = m_path.intersected(picture);
     QRegion region;
     for (const QPolygonF &polygon : inside.toFillPolygons())
-        region = region.xored(QRegion(polygon.toPolygon(), m_dc.fillRule));
+        region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
     combineClip(region, mode);
     m_path = QPainterPath();
 }

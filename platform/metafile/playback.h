@@ -5,6 +5,7 @@
 #include "devicecontext.h"
 #include "dib.h"
 #include "gdinumbers.h"
+#include "gdistate.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
@@ -51,21 +52,12 @@ protected:
     // Logical units to picture pixels, as the current state maps them.
     virtual QTransform transform() const = 0;
 
-    DeviceContext &dc() { return m_dc; }
-    const DeviceContext &dc() const { return m_dc; }
+    GdiState &gdiState() { return m_state; }
+    DeviceContext &dc() { return m_state.dc(); }
+    const DeviceContext &dc() const { return m_state.dc(); }
     QSize size() const { return m_image.size(); }
     // When painting stops, whatever is left of the work budget.
     QDeadlineTimer deadline() const { return m_deadline; }
-
-    void saveDc();
-    void restoreDc(int relative); // -1: the last saved state; 1: the first one
-
-    void resizeObjectTable(qsizetype count);
-    void addObject(GdiObject object); // into the lowest free slot, as WMF numbers them
-    void putObject(quint32 index, GdiObject object);
-    void selectObject(quint32 index);
-    void deleteObject(quint32 index);
-    void selectStockObject(quint32 which);
 
     // Geometry in logical units.
     void moveTo(QPointF to);
@@ -144,10 +136,7 @@ private:
 
     QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
-    DeviceContext m_dc;
-    std::vector<DeviceContext> m_saved;
-    std::vector<GdiObject> m_objects;
-    size_t m_tableSize = 0;
+    GdiState m_state;
     QPainterPath m_path; // picture pixels
     bool m_pathOpen = false;
     bool m_drawn = false;

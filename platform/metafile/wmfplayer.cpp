@@ -201,7 +201,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
                      limits);
     if (!player.isValid())
         return {{}, messages::noMemory()};
-    player.resizeObjectTable(layout.objects);
+    player.gdiState().resizeObjectTable(layout.objects);
     const bool whole = player.play(data.sliced(layout.recordsStart));
     if (!player.hasDrawn())
         return {{}, player.refusal(whole)};
@@ -264,11 +264,11 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 {
     DeviceContext &state = dc();
     switch (function) {
-    case SaveDc: saveDc(); break;
+    case SaveDc: gdiState().save(); break;
     case RestoreDc: {
         const int relative = r.i16();
         if (r.ok())
-            restoreDc(relative);
+            gdiState().restore(relative);
         break;
     }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
@@ -304,8 +304,8 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 bool WmfPlayer::playObject(int function, RecordReader &r)
 {
     switch (function) {
-    case SelectObject: { const int index = r.u16(); if (r.ok()) selectObject(quint32(index)); break; }
-    case DeleteObject: { const int index = r.u16(); if (r.ok()) deleteObject(quint32(index)); break; }
+    case SelectObject: { const int index = r.u16(); if (r.ok()) gdiState().selectObject(quint32(index)); break; }
+    case DeleteObject: { const int index = r.u16(); if (r.ok()) gdiState().deleteObject(quint32(index)); break; }
     case CreatePenIndirect: {
         const int style = r.u16();
         const double width = r.i16();
@@ -319,7 +319,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
         pen.cap = caps[std::min((style >> 8) & 0x0F, 2)];
         pen.join = joins[std::min((style >> 12) & 0x0F, 2)];
-        addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
+        gdiState().addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
         break;
     }
     case CreateBrushIndirect: {
@@ -331,7 +331,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         brush.colour = colour;
         brush.hatch = hatch;
         // A record cut short after its style still makes a usable brush: it keeps its slot.
-        addObject(brush);
+        gdiState().addObject(brush);
         break;
     }
     case DibCreatePatternBrush: {
@@ -341,7 +341,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
         brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS);
-        addObject(brush);
+        gdiState().addObject(brush);
         break;
     }
     case CreateFontIndirect: {
@@ -360,11 +360,11 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         if (const qsizetype end = face.indexOf('\0'); end >= 0)
             face = face.first(end);
         font.face = decodeText(face, font.charset);
-        addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
+        gdiState().addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
         break;
     }
     case CreatePalette: case CreateRegion: case CreatePatternBrush:
-        addObject(Placeholder{});
+        gdiState().addObject(Placeholder{});
         break;
     default: return false;
     }
