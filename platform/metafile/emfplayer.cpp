@@ -5,6 +5,7 @@
 #include "dib.h"
 #include "gdinumbers.h"
 #include "messages.h"
+#include "textdrawing.h"
 #include "wmfplayer.h"
 
 #include <cmath>

@@ -6,9 +6,8 @@
 #include "gdinumbers.h"
 #include "geometryclipping.h"
 #include "messages.h"
+#include "textdrawing.h"
 
-#include <QFontMetricsF>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -463,34 +462,6 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     return decodeDib(header, bits, usesPaletteIndices);
 }
 
-QString Playback::decodeText(QByteArrayView bytes, int charset)
-{
-    const char *name = nullptr;
-    switch (charset) {
-    case gdi::ANSI_CHARSET: name = "windows-1252"; break;
-    case gdi::SYMBOL_CHARSET: return QString::fromLatin1(bytes);
-    case gdi::MAC_CHARSET: name = "macintosh"; break;
-    case gdi::SHIFTJIS_CHARSET: name = "Shift_JIS"; break;
-    case gdi::HANGUL_CHARSET: name = "windows-949"; break;
-    case gdi::GB2312_CHARSET: name = "GBK"; break;
-    case gdi::CHINESEBIG5_CHARSET: name = "Big5"; break;
-    case gdi::GREEK_CHARSET: name = "windows-1253"; break;
-    case gdi::TURKISH_CHARSET: name = "windows-1254"; break;
-    case gdi::VIETNAMESE_CHARSET: name = "windows-1258"; break;
-    case gdi::HEBREW_CHARSET: name = "windows-1255"; break;
-    case gdi::ARABIC_CHARSET: name = "windows-1256"; break;
-    case gdi::BALTIC_CHARSET: name = "windows-1257"; break;
-    case gdi::THAI_CHARSET: name = "windows-874"; break;
-    case gdi::EASTEUROPE_CHARSET: name = "windows-1250"; break;
-    case gdi::OEM_CHARSET: name = "IBM866"; break;
-    default: name = "windows-1251"; break; // the system's own set on the computers these come from
-    }
-    QStringDecoder decoder(name);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder(bytes);
-}
-
 void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
                     const QRectF &box)
 {
@@ -510,76 +481,16 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     if (text.isEmpty())
         return;
 
-    const double sx = std::hypot(t.m11(), t.m12());
-    const double sy = std::hypot(t.m21(), t.m22());
-    const Font &wanted = dc().font;
-    const double height = dc().hasFont ? wanted.height : 0;
-    // A positive height is the whole character cell, of which the letters take about 0.85.
-    const double pixels = height == 0 ? 16 : std::abs(height) * sy * (height > 0 ? 0.85 : 1.0);
-    QFont font;
-    if (!wanted.face.isEmpty())
-        font.setFamily(wanted.face);
-    font.setPixelSize(int(std::clamp(std::round(pixels), 1.0, 2048.0)));
-    font.setWeight(QFont::Weight(std::clamp(wanted.weight == 0 ? 400 : wanted.weight, 100, 900)));
-    font.setItalic(wanted.italic);
-    font.setUnderline(wanted.underline);
-    font.setStrikeOut(wanted.strikeOut);
-    const QFontMetricsF metrics(font);
-
-    // Each character at its own advance when the record gives them, as the writer laid out.
-    QList<double> offsets;
-    double width = 0;
-    const bool spaced = !advances.isEmpty();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        offsets.append(width);
-        width += spaced ? (i < advances.size() ? advances[i] * sx : 0) : 0;
-    }
-    if (!spaced)
-        width = metrics.horizontalAdvance(text);
-    if (!spend(4 * kRecordWork + std::abs(width) * metrics.height() + kPointWork * text.size()))
+    const TextLayout layout = layOutText(text, advances, dc(), t);
+    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kPointWork * text.size()))
         return;
-
     const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? dc().current : reference);
-    double x = 0;
-    switch (dc().textAlign & gdi::TA_HORIZONTAL) {
-    case gdi::TA_CENTER: x = -width / 2; break;
-    case gdi::TA_RIGHT: x = -width; break;
-    default: break;
-    }
-    double y = 0;
-    switch (dc().textAlign & gdi::TA_VERTICAL) {
-    case gdi::TA_TOP: y = metrics.ascent(); break;
-    case gdi::TA_BOTTOM: y = -metrics.descent(); break;
-    default: break;
-    }
-    // The escapement turns counter-clockwise in logical units: a mapping whose y grows upwards
-    // shows it turning the other way on the picture, as GDI draws an axis label reading upwards.
-    const double turn = t.determinant() < 0 ? -1 : 1;
-    const double angle = turn * wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
-
-    m_painter->save();
-    if (options & Clipped)
-        m_painter->setClipRect(pixelBox, Qt::IntersectClip);
-    m_painter->translate(at);
-    m_painter->rotate(-angle);
-    m_painter->setFont(font);
-    m_painter->setPen(dc().textColour);
-    if (dc().opaqueBackground)
-        m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), dc().backColour);
-    if (spaced) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-            m_painter->drawText(QPointF(x + offsets[i], y), text.mid(i, pair ? 2 : 1));
-            i += pair ? 1 : 0;
-        }
-    } else {
-        m_painter->drawText(QPointF(x, y), text);
-    }
-    m_painter->restore();
-    noteDrawn(QRectF(at.x() - std::abs(width), at.y() - metrics.height(), 2 * std::abs(width), 2 * metrics.height()));
-    if (updateCurrent && sx > 0)
-        dc().current.rx() += width / sx;
+    drawText(*m_painter, layout, text, at, (options & Clipped) ? std::optional(pixelBox) : std::nullopt, dc());
+    noteDrawn(QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width),
+                     2 * layout.height));
+    if (updateCurrent && layout.scaleX > 0)
+        dc().current.rx() += layout.width / layout.scaleX;
 }
 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,

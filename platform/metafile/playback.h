@@ -114,9 +114,6 @@ protected:
         return start ? decodeBitmap(packed.first(start), packed.sliced(start), usesPaletteIndices) : QImage();
     }
 
-    // Bytes in a font's character set as text.
-    static QString decodeText(QByteArrayView bytes, int charset);
-
     // For drawing that brings its own pens and brushes (EMF+): the painter, null when the
     // picture could not be made, and the budget it paints under.
     QPainter *painter() { return m_painter.get(); }
