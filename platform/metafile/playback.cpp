@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback.h"
 
+#include "blitting.h"
 #include "caps.h"
 #include "dib.h"
 #include "gdinumbers.h"
 #include "geometryclipping.h"
 #include "messages.h"
 #include "textdrawing.h"
-
 
 #include <algorithm>
 #include <cmath>
@@ -40,31 +40,6 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
             break;
         }
     }
-}
-
-QPainter::CompositionMode compositionFor(int rop2)
-{
-    switch (rop2) {
-    case gdi::R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
-    case gdi::R2_NOT: return QPainter::RasterOp_NotDestination;
-    case gdi::R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case gdi::R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case gdi::R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case gdi::R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
-    }
-}
-
-QImage withoutColour(const QImage &image, QRgb colour)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] | 0xFF000000u) == colour)
-                line[x] = 0;
-    }
-    return out;
 }
 
 } // namespace
@@ -498,64 +473,21 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
 {
     if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
         return;
-    switch (rop) {
-    case gdi::DSTCOPY:
-        return;
-    case gdi::BLACKNESS: case gdi::WHITENESS: case gdi::PATCOPY: case gdi::PATINVERT:
+    if (!readsSource(rop)) {
         patternBlit(destination, rop);
         return;
-    default: break;
     }
-    if (source.width() == 0 || source.height() == 0)
-        return;
-    const double top = rows == SourceRows::FromTop ? source.y() : image.height() - source.y() - source.height();
-    const QRectF src(source.x(), top, source.width(), source.height());
-    QRectF visible = src.normalized() & QRectF(image.rect());
-    if (visible.isEmpty())
-        return;
-    const double scaleX = destination.width() / src.width();
-    const double scaleY = destination.height() / src.height();
-    const QTransform toLogical(scaleX, 0, 0, scaleY, destination.x() - src.x() * scaleX,
-                               destination.y() - src.y() * scaleY);
-    const QTransform full = toLogical * transform();
-    if (!isFinite(full))
-        return;
-    QRectF bounds = full.mapRect(visible);
+    const std::optional<BitmapPlacement> placed =
+        placeBitmap(destination, image.size(), source, rows, transform(), m_image.size());
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
-    if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
-        || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
+    if (!placed || !spend(kRecordWork + area(placed->bounds & picture)))
         return;
-    // As with shapes, only the part of the bitmap that can show is painted: the source
-    // pixels that land near the picture, in whole pixels.
-    const QRectF window = picture.adjusted(-2, -2, 2, 2);
-    if (!window.contains(bounds)) {
-        bool invertible = false;
-        const QTransform back = full.inverted(&invertible);
-        if (!invertible)
-            return;
-        const QRectF shows = back.mapRect(window) & visible; // within the bitmap, so small
-        if (shows.isEmpty())
-            return;
-        visible &= QRectF(QPointF(std::floor(shows.left()), std::floor(shows.top())),
-                          QPointF(std::ceil(shows.right()), std::ceil(shows.bottom())));
-        bounds = full.mapRect(visible);
-    }
-    if (!spend(kRecordWork + area(bounds & picture)))
-        return;
-
-    QImage shown = image;
-    switch (rop) {
-    case gdi::SRCAND: shown = withoutColour(image, 0xFFFFFFFFu); break; // white keeps what is below
-    case gdi::SRCPAINT: case gdi::SRCINVERT: shown = withoutColour(image, 0xFF000000u); break; // black does
-    case gdi::NOTSRCCOPY: shown.invertPixels(); break;
-    default: break;
-    }
     applyClip();
     m_painter->save();
-    m_painter->setTransform(full);
-    m_painter->drawImage(visible, shown, visible);
+    m_painter->setTransform(placed->toPixels);
+    m_painter->drawImage(placed->visible, sourceFor(image, rop), placed->visible);
     m_painter->restore();
-    noteDrawn(bounds);
+    noteDrawn(placed->bounds);
 }
 
 void Playback::patternBlit(const QRectF &destination, quint32 rop)

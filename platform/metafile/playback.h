@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "blitting.h"
 #include "caps.h"
 #include "devicecontext.h"
 #include "dib.h"
@@ -20,8 +21,10 @@
 
 namespace metafile {
 
-// What WMF and EMF playback have in common: the picture being painted, the drawing state
-// and its saved copies, the object table, and the drawing operations in logical units.
+// What WMF and EMF playback have in common: the picture being painted and the budget it is
+// painted under, the drawing operations in logical units, the path bracket and the clipping
+// region. The state the records set is a GdiState; cutting geometry down, text and blits
+// have files of their own, and this class joins them to the picture and the budget.
 // The format players read their records and call these; nothing here reads a file.
 class Playback
 {
@@ -77,9 +80,6 @@ protected:
     enum TextOption : unsigned { Opaque = gdi::ETO_OPAQUE, Clipped = gdi::ETO_CLIPPED };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
-    // The source rectangle counts its y from the bitmap's bottom row, as the DIB records
-    // do, or from its top row, as the blits from a device context do.
-    enum class SourceRows { FromBottom, FromTop };
     void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                 SourceRows rows = SourceRows::FromBottom);
     void patternBlit(const QRectF &destination, quint32 rop);
