@@ -5,6 +5,7 @@
 #include "dib.h"
 #include "gdinumbers.h"
 #include "messages.h"
+#include "objectdecoding.h"
 #include "textdrawing.h"
 #include "wmfplayer.h"
 
@@ -33,12 +34,6 @@ enum Type : std::uint32_t {
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
-
-QColor readColour(RecordReader &r)
-{
-    const std::uint32_t v = r.u32();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 QPointF readPoint(RecordReader &r)
 {
@@ -469,15 +464,6 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 
 bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
-    static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
-    static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
-    auto styled = [&](Pen &pen, std::uint32_t style) {
-        pen.style = Pen::Style(std::min<std::uint32_t>(style & 0x0F, Pen::InsideFrame));
-        if ((style & 0x0F) == 8) // alternate: every other pixel
-            pen.style = Pen::Dot;
-        pen.cap = caps[std::min<std::uint32_t>((style >> 8) & 0x0F, 2)];
-        pen.join = joins[std::min<std::uint32_t>((style >> 12) & 0x0F, 2)];
-    };
     switch (type) {
     case SelectObject: { const auto index = r.u32(); if (r.ok()) gdiState().selectObject(index); break; }
     case DeleteObject: { const auto index = r.u32(); if (r.ok()) gdiState().deleteObject(index); break; }
@@ -489,11 +475,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const QColor colour = readColour(r);
         if (!r.ok())
             break;
-        Pen pen;
-        styled(pen, style);
-        pen.width = std::abs(width);
-        pen.colour = colour;
-        gdiState().putObject(index, pen);
+        gdiState().putObject(index, decodePen(style, width, colour));
         break;
     }
     case ExtCreatePen: {
@@ -505,11 +487,9 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const QColor colour = readColour(r);
         if (!r.ok())
             break;
-        Pen pen;
-        styled(pen, style);
-        pen.width = (style & 0x000F0000) ? width : 0; // a cosmetic pen is one pixel wide
-        pen.colour = colour;
-        if (brushStyle == 1)
+        // A cosmetic pen is one pixel wide.
+        Pen pen = decodePen(style, (style & gdi::PS_TYPE_MASK) != gdi::PS_COSMETIC ? width : 0, colour);
+        if (brushStyle == gdi::BS_NULL)
             pen.style = Pen::Null;
         gdiState().putObject(index, pen);
         break;
@@ -521,11 +501,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const auto hatch = r.u32();
         if (!r.ok())
             break;
-        Brush brush;
-        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
-        brush.colour = colour;
-        brush.hatch = int(std::min<std::uint32_t>(hatch, 5));
-        gdiState().putObject(index, brush);
+        gdiState().putObject(index, decodeBrush(style, colour, hatch));
         break;
     }
     case CreateDibPatternBrushPt: case CreateMonoBrush: {

@@ -5,6 +5,7 @@
 #include "dib.h"
 #include "gdinumbers.h"
 #include "messages.h"
+#include "objectdecoding.h"
 #include "textdrawing.h"
 
 #include <cmath>
@@ -41,12 +42,6 @@ double unitsPerInch(int metricMode)
 {
     static const double units[] = {254, 2540, 100, 1000, 1440};
     return units[metricMode - gdi::MM_LOMETRIC];
-}
-
-QColor readColour(RecordReader &r)
-{
-    const std::uint32_t v = r.u32();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
 QPointF readYX(RecordReader &r)
@@ -308,31 +303,20 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
     case SelectObject: { const int index = r.u16(); if (r.ok()) gdiState().selectObject(quint32(index)); break; }
     case DeleteObject: { const int index = r.u16(); if (r.ok()) gdiState().deleteObject(quint32(index)); break; }
     case CreatePenIndirect: {
-        const int style = r.u16();
+        const std::uint32_t style = r.u16();
         const double width = r.i16();
         r.i16();
         const QColor colour = readColour(r);
-        Pen pen;
-        pen.style = Pen::Style(std::min(style & 0x0F, int(Pen::InsideFrame)));
-        pen.width = std::abs(width);
-        pen.colour = colour;
-        static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
-        pen.cap = caps[std::min((style >> 8) & 0x0F, 2)];
-        pen.join = joins[std::min((style >> 12) & 0x0F, 2)];
+        const Pen pen = decodePen(style, width, colour);
         gdiState().addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
         break;
     }
     case CreateBrushIndirect: {
-        const int style = r.u16();
+        const std::uint32_t style = r.u16();
         const QColor colour = readColour(r);
-        const int hatch = r.u16();
-        Brush brush;
-        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
-        brush.colour = colour;
-        brush.hatch = hatch;
+        const std::uint32_t hatch = r.u16();
         // A record cut short after its style still makes a usable brush: it keeps its slot.
-        gdiState().addObject(brush);
+        gdiState().addObject(decodeBrush(style, colour, hatch));
         break;
     }
     case DibCreatePatternBrush: {
