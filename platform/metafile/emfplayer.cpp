@@ -32,7 +32,6 @@ enum Type : std::uint32_t {
     CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
 };
 
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 
 QPointF readPoint(RecordReader &r)
@@ -175,7 +174,7 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
 {
     RecordReader r(metafile);
     const std::uint32_t first = r.u32();
-    if (first == 0x9AC6CDD7) {
+    if (first == kPlaceableKey) {
         r.u16();
         const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
         if (r.ok() && right != left && bottom != top)
@@ -219,7 +218,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     r.skip(14); // reserved, description, palette
     const QPointF devicePixels = readPoint(r);
     const QPointF deviceMillimetres = readPoint(r);
-    if (!r.ok() || type != Header || signature != kSignature || headerSize < 88 || headerSize > data.size())
+    if (!r.ok() || type != Header || signature != kEmfSignature || headerSize < 88 || headerSize > data.size())
         return {{}, messages::badHeader()};
 
     const qint64 width = std::llround(double(frameWidth) * 96 / 2540);

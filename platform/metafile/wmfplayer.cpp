@@ -14,7 +14,6 @@
 namespace metafile {
 namespace {
 
-constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 
 enum Function : int {
