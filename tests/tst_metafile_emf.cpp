@@ -137,6 +137,14 @@ void TestEmf::drawsEachRecordFamily_data()
         << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 0, 2, kBlue).select(1)
                .poly(kPolyline, {{100, 500}, {900, 500}}).bytes()
         << QList<Probe>{{{48, 48}, kBlue}, {{48, 46}, kNothing}};
+    QTest::newRow("an alternate pen (style 8) draws dots")
+        << canvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {96, 96}).pen(1, 8, 0, kBlue).select(1)
+               .poly(kPolyline, {{0, 505}, {1000, 505}}).bytes()
+        << QList<Probe>{{{48, 48}, kBlue}, {{49, 48}, kNothing}, {{50, 48}, kNothing}, {{51, 48}, kBlue}};
+    QTest::newRow("a hatch past the last one fills solid")
+        << canvas().pen(1, kNullPen, 0, 0).select(1).brush(2, 2, kRed, 0xFFFF).select(2).ints(18, {1})
+               .rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{50, 40}, kRed}, {{51, 40}, kRed}, {{52, 40}, kRed}, {{50, 41}, kRed}, {{50, 42}, kRed}};
     // A region of one rectangle set as the clip, then another XORed in: both but their overlap.
     auto region = [](std::uint32_t mode, QRect box) {
         return ByteWriter().u32(48).u32(mode).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(box.left()).i32(box.top())

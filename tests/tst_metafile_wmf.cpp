@@ -175,6 +175,15 @@ void TestWmf::drawsEachRecordFamily_data()
     QTest::newRow("a pen of width 0 is one pixel wide, whatever the mapping")
         << canvas().windowExt(1000, 1000).pen(0, 0, kBlue).select(0).polyline({{0, 505}, {1000, 505}}).bytes()
         << QList<Probe>{{{50, 50}, kBlue}, {{50, 48}, kNothing}, {{50, 52}, kNothing}};
+    // An alternate pen sets every other pixel; it draws as Qt's dots, one pixel in three.
+    QTest::newRow("an alternate pen (style 8) draws dots")
+        << canvas().windowExt(1000, 1000).pen(8, 0, kBlue).select(0).polyline({{0, 505}, {1000, 505}}).bytes()
+        << QList<Probe>{{{48, 50}, kBlue}, {{49, 50}, kNothing}, {{50, 50}, kNothing}, {{51, 50}, kBlue}};
+    // GDI makes a hatched brush whose hatch it does not know solid; no pattern is read for it.
+    QTest::newRow("a hatch past the last one fills solid")
+        << canvas().pen(kNullPen, 0, 0).select(0).brush(2, kRed, 6).select(1).words(0x0102, {1})
+               .rectangle(0, 0, 100, 100).bytes()
+        << QList<Probe>{{{50, 40}, kRed}, {{51, 40}, kRed}, {{52, 40}, kRed}, {{50, 41}, kRed}, {{50, 42}, kRed}};
     QTest::newRow("restore brings back the saved brush")
         << canvas().pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).words(0x001E, {})
                .brush(0, kBlue).select(2).words(0x0127, {0xFFFF}).rectangle(0, 0, 50, 50).bytes()

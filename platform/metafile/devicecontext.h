@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "gdinumbers.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointF>
@@ -42,7 +44,7 @@ struct Font
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int charset = 1; // the system's own
+    int charset = gdi::DEFAULT_CHARSET; // the system's own
     QString face;
 };
 
@@ -68,8 +70,8 @@ struct DeviceContext
     bool opaqueBackground = true;
     unsigned textAlign = 0;
     Qt::FillRule fillRule = Qt::OddEvenFill;
-    int rop2 = 13; // copy the pen
-    int mapMode = 1;
+    int rop2 = gdi::R2_COPYPEN;
+    int mapMode = gdi::MM_TEXT;
     bool arcClockwise = false;
 
     QPointF windowOrg;

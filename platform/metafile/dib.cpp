@@ -2,6 +2,7 @@
 #include "dib.h"
 
 #include "caps.h"
+#include "gdinumbers.h"
 #include "recordreader.h"
 
 #include <QList>
@@ -12,15 +13,13 @@
 namespace metafile {
 namespace {
 
-enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
-
 struct DibHeader
 {
     std::uint32_t headerSize = 0;
     qint64 width = 0;
     qint64 height = 0; // negative: top row first
     int bitCount = 0;
-    std::uint32_t compression = Rgb;
+    std::uint32_t compression = gdi::BI_RGB;
     std::uint32_t coloursUsed = 0;
     std::uint32_t masks[3] = {0, 0, 0};
     bool core = false;
@@ -64,12 +63,12 @@ bool readHeader(QByteArrayView data, bool paletteIndices, DibHeader &h)
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return false;
     }
-    if ((h.compression == Rle8 && h.bitCount != 8) || (h.compression == Rle4 && h.bitCount != 4)
-        || (h.compression == BitFields && h.bitCount != 16 && h.bitCount != 32) || h.compression > BitFields)
+    if ((h.compression == gdi::BI_RLE8 && h.bitCount != 8) || (h.compression == gdi::BI_RLE4 && h.bitCount != 4)
+        || (h.compression == gdi::BI_BITFIELDS && h.bitCount != 16 && h.bitCount != 32) || h.compression > gdi::BI_BITFIELDS)
         return false;
 
     qint64 masksSize = 0;
-    if (h.compression == BitFields && h.headerSize == 40) {
+    if (h.compression == gdi::BI_BITFIELDS && h.headerSize == 40) {
         masksSize = 12;
         for (auto &mask : h.masks)
             mask = r.u32();
@@ -187,7 +186,7 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
 
     QList<QRgb> table;
     RecordReader r(header);
-    r.seek(h.headerSize + (h.compression == BitFields && h.headerSize == 40 ? 12 : 0));
+    r.seek(h.headerSize + (h.compression == gdi::BI_BITFIELDS && h.headerSize == 40 ? 12 : 0));
     for (qint64 i = 0; i < h.tableEntries; ++i) {
         if (usesPaletteIndices) {
             const int index = r.u16();
@@ -207,12 +206,12 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
     const int height = int(topDown ? -h.height : h.height);
     // A compressed stream can claim a huge bitmap in a few bytes; what it may cover is
     // bounded by what one byte pair of it can paint.
-    if ((h.compression == Rle8 || h.compression == Rle4) && qint64(width) * height > bits.size() * 1024 + (1 << 20))
+    if ((h.compression == gdi::BI_RLE8 || h.compression == gdi::BI_RLE4) && qint64(width) * height > bits.size() * 1024 + (1 << 20))
         return {};
     // Nor is a large bitmap made for a few rows of data: its height must be mostly there.
     const qint64 stride = (qint64(width) * h.bitCount + 31) / 32 * 4;
     const qint64 rows = qMin<qint64>(height, bits.size() / stride);
-    const bool compressed = h.compression == Rle8 || h.compression == Rle4;
+    const bool compressed = h.compression == gdi::BI_RLE8 || h.compression == gdi::BI_RLE4;
     if (!compressed && (rows == 0 || (rows * 16 < height && qint64(width) * height > (1 << 20))))
         return {};
     QImage image(width, height, QImage::Format_ARGB32);
@@ -220,13 +219,13 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
         return {};
     image.fill(Qt::transparent);
 
-    if (h.compression == Rle8 || h.compression == Rle4) {
+    if (h.compression == gdi::BI_RLE8 || h.compression == gdi::BI_RLE4) {
         decodeRle(image, bits, h.bitCount, table);
         return topDown ? image.mirrored(false, true) : image;
     }
 
     std::uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
-    if (h.compression != BitFields) {
+    if (h.compression != gdi::BI_BITFIELDS) {
         if (h.bitCount == 16) {
             masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
         } else {

@@ -3,7 +3,10 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
 #include "messages.h"
+#include "objectdecoding.h"
+#include "textdrawing.h"
 #include "wmfplayer.h"
 
 #include <cmath>
@@ -29,15 +32,7 @@ enum Type : std::uint32_t {
     CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
 };
 
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
-constexpr std::uint32_t kSourceCopy = 0x00CC0020;
-
-QColor readColour(RecordReader &r)
-{
-    const std::uint32_t v = r.u32();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-}
 
 QPointF readPoint(RecordReader &r)
 {
@@ -179,7 +174,7 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
 {
     RecordReader r(metafile);
     const std::uint32_t first = r.u32();
-    if (first == 0x9AC6CDD7) {
+    if (first == kPlaceableKey) {
         r.u16();
         const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
         if (r.ok() && right != left && bottom != top)
@@ -201,7 +196,7 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
 double millimetresPerUnit(int metricMode)
 {
     static const double units[] = {0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
-    return units[metricMode - 2];
+    return units[metricMode - gdi::MM_LOMETRIC];
 }
 
 } // namespace
@@ -223,7 +218,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     r.skip(14); // reserved, description, palette
     const QPointF devicePixels = readPoint(r);
     const QPointF deviceMillimetres = readPoint(r);
-    if (!r.ok() || type != Header || signature != kSignature || headerSize < 88 || headerSize > data.size())
+    if (!r.ok() || type != Header || signature != kEmfSignature || headerSize < 88 || headerSize > data.size())
         return {{}, messages::badHeader()};
 
     const qint64 width = std::llround(double(frameWidth) * 96 / 2540);
@@ -260,7 +255,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         EmfPlayer player(std::move(picture), deviceToPicture, perMillimetre, plus, limits);
         if (!player.isValid())
             return {{}, messages::noMemory()};
-        player.resizeObjectTable(handles);
+        player.gdiState().resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
         limits.deadline = player.deadline(); // a second try has what time the first left
         if (!player.hasDrawn()) {
@@ -315,16 +310,16 @@ QTransform EmfPlayer::transform() const
 {
     const DeviceContext &state = dc();
     double sx = 1, sy = 1;
-    if (state.mapMode >= 2 && state.mapMode <= 6) {
+    if (state.mapMode >= gdi::MM_LOMETRIC && state.mapMode <= gdi::MM_TWIPS) {
         const double mm = millimetresPerUnit(state.mapMode);
         sx = mm * m_pixelsPerMillimetre.width();
         sy = -mm * m_pixelsPerMillimetre.height();
-    } else if (state.mapMode == 7 || state.mapMode == 8) {
+    } else if (state.mapMode == gdi::MM_ISOTROPIC || state.mapMode == gdi::MM_ANISOTROPIC) {
         const double wx = state.windowExt.x() != 0 ? state.windowExt.x() : 1;
         const double wy = state.windowExt.y() != 0 ? state.windowExt.y() : 1;
         sx = state.viewportExt.x() / wx;
         sy = state.viewportExt.y() / wy;
-        if (state.mapMode == 7) {
+        if (state.mapMode == gdi::MM_ISOTROPIC) {
             const double m = std::min(std::abs(sx), std::abs(sy));
             sx = std::copysign(m, sx);
             sy = std::copysign(m, sy);
@@ -371,21 +366,21 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
 {
     DeviceContext &state = dc();
     switch (type) {
-    case SaveDc: saveDc(); break;
-    case RestoreDc: { const int relative = r.i32(); if (r.ok()) restoreDc(relative); break; }
+    case SaveDc: gdiState().save(); break;
+    case RestoreDc: { const int relative = r.i32(); if (r.ok()) gdiState().restore(relative); break; }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
     case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
-    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= 1 && mode <= 8) state.mapMode = int(mode); break; }
+    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
+    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC) state.mapMode = int(mode); break; }
     case SetRop2: { const auto rop = r.u32(); if (r.ok()) state.rop2 = int(rop & 0xFF); break; }
     case SetPolyFillMode: {
         const auto mode = r.u32();
         if (r.ok())
-            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
     case SetTextAlign: { const auto align = r.u32(); if (r.ok()) state.textAlign = align; break; }
-    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == 2; break; }
+    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == gdi::AD_CLOCKWISE; break; }
     case SetWindowOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowOrg = p; break; }
     case SetWindowExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowExt = p; break; }
     case SetViewportOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportOrg = p; break; }
@@ -429,17 +424,17 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
     case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
     case SelectClipPath: {
         const auto mode = r.u32();
-        if (r.ok() && mode >= 1 && mode <= 5)
+        if (r.ok() && mode >= gdi::RGN_AND && mode <= gdi::RGN_COPY)
             selectClipPath(ClipMode(mode));
         break;
     }
     case ExtSelectClipRgn: {
         const qint64 dataSize = r.u32();
         const auto mode = r.u32();
-        if (!r.ok() || mode < 1 || mode > 5)
+        if (!r.ok() || mode < gdi::RGN_AND || mode > gdi::RGN_COPY)
             break;
         if (dataSize == 0) {
-            if (mode == 5)
+            if (mode == gdi::RGN_COPY)
                 resetClip();
             break;
         }
@@ -468,18 +463,9 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 
 bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
-    static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
-    static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
-    auto styled = [&](Pen &pen, std::uint32_t style) {
-        pen.style = Pen::Style(std::min<std::uint32_t>(style & 0x0F, Pen::InsideFrame));
-        if ((style & 0x0F) == 8) // alternate: every other pixel
-            pen.style = Pen::Dot;
-        pen.cap = caps[std::min<std::uint32_t>((style >> 8) & 0x0F, 2)];
-        pen.join = joins[std::min<std::uint32_t>((style >> 12) & 0x0F, 2)];
-    };
     switch (type) {
-    case SelectObject: { const auto index = r.u32(); if (r.ok()) selectObject(index); break; }
-    case DeleteObject: { const auto index = r.u32(); if (r.ok()) deleteObject(index); break; }
+    case SelectObject: { const auto index = r.u32(); if (r.ok()) gdiState().selectObject(index); break; }
+    case DeleteObject: { const auto index = r.u32(); if (r.ok()) gdiState().deleteObject(index); break; }
     case CreatePen: {
         const auto index = r.u32();
         const auto style = r.u32();
@@ -488,11 +474,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const QColor colour = readColour(r);
         if (!r.ok())
             break;
-        Pen pen;
-        styled(pen, style);
-        pen.width = std::abs(width);
-        pen.colour = colour;
-        putObject(index, pen);
+        gdiState().putObject(index, decodePen(style, width, colour));
         break;
     }
     case ExtCreatePen: {
@@ -504,13 +486,11 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const QColor colour = readColour(r);
         if (!r.ok())
             break;
-        Pen pen;
-        styled(pen, style);
-        pen.width = (style & 0x000F0000) ? width : 0; // a cosmetic pen is one pixel wide
-        pen.colour = colour;
-        if (brushStyle == 1)
+        // A cosmetic pen is one pixel wide.
+        Pen pen = decodePen(style, (style & gdi::PS_TYPE_MASK) != gdi::PS_COSMETIC ? width : 0, colour);
+        if (brushStyle == gdi::BS_NULL)
             pen.style = Pen::Null;
-        putObject(index, pen);
+        gdiState().putObject(index, pen);
         break;
     }
     case CreateBrushIndirect: {
@@ -520,11 +500,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         const auto hatch = r.u32();
         if (!r.ok())
             break;
-        Brush brush;
-        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
-        brush.colour = colour;
-        brush.hatch = int(std::min<std::uint32_t>(hatch, 5));
-        putObject(index, brush);
+        gdiState().putObject(index, decodeBrush(style, colour, hatch));
         break;
     }
     case CreateDibPatternBrushPt: case CreateMonoBrush: {
@@ -536,8 +512,8 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1);
-        putObject(index, brush);
+        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        gdiState().putObject(index, brush);
         break;
     }
     case ExtCreateFontIndirectW: {
@@ -560,10 +536,10 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         if (const qsizetype end = name.indexOf(QChar(0)); end >= 0)
             name.truncate(end);
         font.face = name;
-        putObject(index, font);
+        gdiState().putObject(index, font);
         break;
     }
-    case CreatePalette: { const auto index = r.u32(); if (r.ok()) putObject(index, Placeholder{}); break; }
+    case CreatePalette: { const auto index = r.u32(); if (r.ok()) gdiState().putObject(index, Placeholder{}); break; }
     default: return false;
     }
     return true;
@@ -661,22 +637,22 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
     const qint64 offString = r.u32();
     const unsigned options = r.u32();
     QRectF box;
-    if (!(options & 0x100)) // a rectangle, unless the writer said there is none
+    if (!(options & gdi::ETO_NO_RECT)) // a rectangle, unless the writer said there is none
         box = readBox(r);
     const qint64 offDx = r.u32();
     if (!r.ok())
         return true;
     // The string and the advances lie after the fixed part of the record; an offset into
     // that part (0 says there are no advances) points at no text.
-    const qint64 fixedPart = 8 + 16 + 12 + ((options & 0x100) ? 24 : 40);
+    const qint64 fixedPart = 8 + 16 + 12 + ((options & gdi::ETO_NO_RECT) ? 24 : 40);
     const bool wide = type == ExtTextOutW;
     const QByteArrayView bytes = offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
     if (bytes.isEmpty() && count > 0)
         return true;
     const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
-                                : decodeText(bytes, dc().hasFont ? dc().font.charset : 1);
+                                : decodeText(bytes, dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET));
     // Advances per character, or per character and line when ETO_PDY doubles them.
-    const int stride = (options & 0x2000) ? 2 : 1;
+    const int stride = (options & gdi::ETO_PDY) ? 2 : 1;
     QList<double> advances;
     RecordReader dx(offDx >= fixedPart ? record.at(offDx, count * 4 * stride) : QByteArrayView());
     if (dx.data().size() > 0 && string.size() == count) {
@@ -712,7 +688,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
             patternBlit(target, rop);
             break;
         }
-        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
         break;
     }
@@ -723,7 +699,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         const QPointF srcSize = readPoint(r);
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
         const auto usage = r.u32();
-        quint32 rop = kSourceCopy;
+        quint32 rop = gdi::SRCCOPY;
         QPointF destSize = srcSize;
         if (type == StretchDiBits) {
             rop = r.u32();
@@ -732,7 +708,7 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         if (!r.ok())
             break;
         bitmap(QRectF(dest, QSizeF(destSize.x(), destSize.y())),
-               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == 1),
+               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop);
         break;
     }

@@ -14,9 +14,9 @@ Format detect(QByteArrayView data)
     const std::uint32_t first = r.u32();
     if (!r.ok())
         return Format::None;
-    if (first == 0x9AC6CDD7)
+    if (first == kPlaceableKey)
         return Format::Wmf;
-    if (first == 1 && r.seek(40) && r.u32() == 0x464D4520) // " EMF"
+    if (first == 1 && r.seek(40) && r.u32() == kEmfSignature)
         return Format::Emf;
     r = RecordReader(data);
     const int type = r.u16();

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback.h"
 
+#include "blitting.h"
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
+#include "geometryclipping.h"
 #include "messages.h"
-
-#include <QFontMetricsF>
-#include <QStringDecoder>
+#include "textdrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,26 +15,6 @@
 
 namespace metafile {
 namespace {
-
-double clampCoordinate(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
-}
-
-bool isFinite(const QTransform &t)
-{
-    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
-double area(const QRectF &r)
-{
-    return r.isValid() ? r.width() * r.height() : 0;
-}
 
 // Appends src to dst as a continuation of dst's current figure, so that a figure built
 // from several records (MoveTo, LineTo, PolyBezierTo, CloseFigure) fills as one.
@@ -59,186 +40,6 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
             break;
         }
     }
-}
-
-// One polygon cut to a rectangle, one side at a time (Sutherland and Hodgman). Inside the
-// rectangle it covers what the polygon covered, under either fill rule.
-QPolygonF clipPolygon(const QPolygonF &polygon, const QRectF &window)
-{
-    QPolygonF out = polygon;
-    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
-        const QPolygonF in = out;
-        out.clear();
-        auto inside = [&](QPointF p) {
-            switch (side) {
-            case 0: return p.x() >= window.left();
-            case 1: return p.x() <= window.right();
-            case 2: return p.y() >= window.top();
-            default: return p.y() <= window.bottom();
-            }
-        };
-        auto crossing = [&](QPointF a, QPointF b) {
-            const double t = side == 0 ? (window.left() - a.x()) / (b.x() - a.x())
-                : side == 1            ? (window.right() - a.x()) / (b.x() - a.x())
-                : side == 2            ? (window.top() - a.y()) / (b.y() - a.y())
-                                       : (window.bottom() - a.y()) / (b.y() - a.y());
-            return a + (b - a) * t;
-        };
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            const QPointF current = in[i];
-            const QPointF previous = in[(i + in.size() - 1) % in.size()];
-            if (inside(current)) {
-                if (!inside(previous))
-                    out.append(crossing(previous, current));
-                out.append(current);
-            } else if (inside(previous)) {
-                out.append(crossing(previous, current));
-            }
-        }
-    }
-    return out;
-}
-
-// One segment cut to a rectangle (Liang and Barsky); false when nothing of it is inside.
-bool clipSegment(QPointF &a, QPointF &b, const QRectF &window)
-{
-    const QPointF d = b - a;
-    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double q[4] = {a.x() - window.left(), window.right() - a.x(), a.y() - window.top(), window.bottom() - a.y()};
-    double from = 0, to = 1;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0)
-            from = std::max(from, r);
-        else
-            to = std::min(to, r);
-    }
-    if (from > to)
-        return false;
-    b = a + d * to;
-    a = a + d * from;
-    return true;
-}
-
-// A shape reaching far outside the picture is cut to a window around it before it is
-// painted: Qt's rasterizer takes time in proportion to the whole shape, not to what
-// shows. The window lies beyond the picture by more than the pen reaches, so the cuts'
-// own edges never show. Closed figures are cut as polygons, open lines as segments.
-void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)
-{
-    fill = QPainterPath();
-    stroke = QPainterPath();
-    for (const QPolygonF &polygon : pixels.toSubpathPolygons()) {
-        if (polygon.size() < 2)
-            continue;
-        const QPolygonF area = clipPolygon(polygon, window);
-        if (area.size() >= 3) {
-            fill.addPolygon(area);
-            fill.closeSubpath();
-        }
-        if (polygon.isClosed()) {
-            if (area.size() >= 3) {
-                stroke.addPolygon(area);
-                stroke.closeSubpath();
-            }
-            continue;
-        }
-        for (qsizetype i = 1; i < polygon.size(); ++i) {
-            QPointF a = polygon[i - 1], b = polygon[i];
-            if (!clipSegment(a, b, window))
-                continue;
-            if (stroke.elementCount() == 0 || stroke.currentPosition() != a)
-                stroke.moveTo(a);
-            stroke.lineTo(b);
-        }
-    }
-}
-
-// Qt's smoothing rasteriser takes time in proportion to the square of a line's height where
-// the line's outline doubles back over itself or has round ends: a line that runs down a
-// tall picture and back up takes a second. A smoothed line is therefore stroked in pieces,
-// each of them running one way, up or down, or staying low, and none very tall, joined by
-// their caps and each stroked on its own, since overlapping pieces of one outline take as
-// long. Each piece says how far along its figure it starts, for a dash pattern to go on.
-struct StrokePiece {
-    QPainterPath path;
-    double start;
-};
-
-QList<StrokePiece> strokePieces(const QPainterPath &stroke)
-{
-    constexpr double TallestTurn = 256;
-    constexpr double Tallest = 1024;
-    QList<StrokePiece> pieces;
-    for (const QPolygonF &corners : stroke.toSubpathPolygons()) {
-        if (corners.isEmpty())
-            continue;
-        // Long steep segments in parts no taller than a piece may be.
-        QPolygonF polygon{corners.first()};
-        for (qsizetype i = 1; i < corners.size(); ++i) {
-            const QPointF a = corners[i - 1], b = corners[i];
-            const int parts = int(std::min(std::ceil(std::abs(b.y() - a.y()) / Tallest), 1e6));
-            for (int k = 1; k < parts; ++k)
-                polygon.append(a + (b - a) * (double(k) / parts));
-            polygon.append(b);
-        }
-        QPainterPath piece(polygon.first());
-        double start = 0, along = 0;
-        double top = polygon.first().y(), bottom = top;
-        int direction = 0;
-        for (qsizetype i = 1; i < polygon.size(); ++i) {
-            const QPointF a = polygon[i - 1], b = polygon[i];
-            const int heading = b.y() > a.y() ? 1 : b.y() < a.y() ? -1 : 0;
-            const double newTop = std::min(top, b.y()), newBottom = std::max(bottom, b.y());
-            const bool turns = heading != 0 && direction != 0 && heading != direction;
-            if ((turns && newBottom - newTop > TallestTurn) || newBottom - newTop > Tallest) {
-                pieces.append({piece, start});
-                piece = QPainterPath(a);
-                start = along;
-                top = std::min(a.y(), b.y());
-                bottom = std::max(a.y(), b.y());
-            } else {
-                top = newTop;
-                bottom = newBottom;
-            }
-            if (heading != 0)
-                direction = heading;
-            piece.lineTo(b);
-            along += QLineF(a, b).length();
-        }
-        pieces.append({piece, start});
-    }
-    return pieces;
-}
-
-QPainter::CompositionMode compositionFor(int rop2)
-{
-    switch (rop2) {
-    case 4: return QPainter::RasterOp_NotSource;
-    case 6: return QPainter::RasterOp_NotDestination;
-    case 7: return QPainter::RasterOp_SourceXorDestination;
-    case 9: return QPainter::RasterOp_SourceAndDestination;
-    case 10: return QPainter::RasterOp_NotSourceXorDestination;
-    case 15: return QPainter::RasterOp_SourceOrDestination;
-    default: return QPainter::CompositionMode_SourceOver;
-    }
-}
-
-QImage withoutColour(const QImage &image, QRgb colour)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            if ((line[x] | 0xFF000000u) == colour)
-                line[x] = 0;
-    }
-    return out;
 }
 
 } // namespace
@@ -267,96 +68,6 @@ QImage Playback::finish()
 {
     m_painter.reset();
     return m_image;
-}
-
-void Playback::saveDc()
-{
-    if (m_saved.size() < 4096)
-        m_saved.push_back(m_dc);
-}
-
-void Playback::restoreDc(int relative)
-{
-    const auto count = qint64(m_saved.size());
-    const qint64 keep = relative < 0 ? count + relative : qint64(relative) - 1;
-    if (keep < 0 || keep >= count)
-        return;
-    m_dc = m_saved[size_t(keep)];
-    m_saved.resize(size_t(keep));
-}
-
-void Playback::resizeObjectTable(qsizetype count)
-{
-    // The table grows as objects arrive, up to the size the header gives.
-    m_tableSize = size_t(std::clamp<qsizetype>(count, 0, 65536));
-    m_objects.clear();
-}
-
-void Playback::addObject(GdiObject object)
-{
-    for (auto &slot : m_objects) {
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
-    }
-    if (m_objects.size() < m_tableSize)
-        m_objects.push_back(std::move(object));
-}
-
-void Playback::putObject(quint32 index, GdiObject object)
-{
-    if (index >= m_tableSize)
-        return;
-    if (index >= m_objects.size())
-        m_objects.resize(size_t(index) + 1);
-    m_objects[index] = std::move(object);
-}
-
-void Playback::selectObject(quint32 index)
-{
-    if (index & 0x80000000u) {
-        selectStockObject(index & 0x7FFFFFFFu);
-        return;
-    }
-    if (index >= m_objects.size())
-        return;
-    const GdiObject &object = m_objects[index];
-    if (const auto *pen = std::get_if<Pen>(&object))
-        m_dc.pen = *pen;
-    else if (const auto *brush = std::get_if<Brush>(&object))
-        m_dc.brush = *brush;
-    else if (const auto *font = std::get_if<Font>(&object)) {
-        m_dc.font = *font;
-        m_dc.hasFont = true;
-    }
-}
-
-void Playback::deleteObject(quint32 index)
-{
-    if (index < m_objects.size())
-        m_objects[index] = GdiObject{};
-}
-
-void Playback::selectStockObject(quint32 which)
-{
-    static const int greys[] = {255, 192, 128, 64, 0};
-    if (which <= 4) {
-        m_dc.brush = Brush{Brush::Solid, QColor(greys[which], greys[which], greys[which]), 0, {}};
-    } else if (which == 5) {
-        m_dc.brush = Brush{Brush::Null, Qt::white, 0, {}};
-    } else if (which == 6 || which == 7 || which == 19) {
-        m_dc.pen = Pen{};
-        m_dc.pen.colour = which == 6 ? Qt::white : Qt::black;
-    } else if (which == 8) {
-        m_dc.pen = Pen{};
-        m_dc.pen.style = Pen::Null;
-    } else if (which == 18) {
-        m_dc.brush = Brush{};
-    } else if (which >= 10 && which <= 17) {
-        m_dc.font = Font{};
-        m_dc.hasFont = false;
-    }
 }
 
 QPointF Playback::toPixels(QPointF logical) const
@@ -414,15 +125,15 @@ void Playback::noteDrawn(const QRectF &pixels)
 
 void Playback::applyClip()
 {
-    if (m_dc.hasClip)
-        m_painter->setClipRegion(m_dc.clip);
+    if (dc().hasClip)
+        m_painter->setClipRegion(dc().clip);
     else
         m_painter->setClipping(false);
 }
 
 QPen Playback::makePen() const
 {
-    const Pen &wanted = m_dc.pen;
+    const Pen &wanted = dc().pen;
     // A pen wider than the picture's diagonal covers all of the picture it touches, and
     // Qt takes time in proportion to the whole width.
     const double widest = std::hypot(m_image.width(), m_image.height()) + 2;
@@ -447,7 +158,7 @@ void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
         if (!spend(kRecordWork + kPointWork * pixels.elementCount()))
             return;
         m_path.addPath(pixels);
-        m_path.moveTo(toPixels(m_dc.current));
+        m_path.moveTo(toPixels(dc().current));
         return;
     }
     paint(pixels, fill, stroke);
@@ -461,12 +172,12 @@ void Playback::continuePath(const QPainterPath &pixels)
 
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 {
-    const int rop = m_dc.rop2;
-    if (m_exhausted || !m_painter || rop == 11)
+    const int rop = dc().rop2;
+    if (m_exhausted || !m_painter || rop == gdi::R2_NOP)
         return;
     QPen pen = makePen();
     QBrush brush;
-    const Brush &wanted = m_dc.brush;
+    const Brush &wanted = dc().brush;
     switch (wanted.style) {
     case Brush::Solid: brush = QBrush(wanted.colour); break;
     case Brush::Hatched: {
@@ -478,13 +189,13 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
     case Brush::Null: break;
     }
-    if (rop == 1 || rop == 16) {
-        const QColor fixed = rop == 1 ? Qt::black : Qt::white;
+    if (rop == gdi::R2_BLACK || rop == gdi::R2_WHITE) {
+        const QColor fixed = rop == gdi::R2_BLACK ? Qt::black : Qt::white;
         pen.setColor(fixed);
         brush = QBrush(fixed);
     }
     const bool doFill = fill && wanted.style != Brush::Null;
-    const bool doStroke = stroke && m_dc.pen.style != Pen::Null;
+    const bool doStroke = stroke && dc().pen.style != Pen::Null;
     if (!doFill && !doStroke)
         return;
 
@@ -496,7 +207,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     QPainterPath strokeShape = pixels;
     if (!window.contains(pixels.controlPointRect()))
         clipToWindow(pixels, window, fillShape, strokeShape);
-    fillShape.setFillRule(m_dc.fillRule);
+    fillShape.setFillRule(dc().fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
     double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
@@ -510,15 +221,15 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // Fills cover whole pixels, as on the writer's screen: writers tile shapes and
         // gradients from many polygons, whose shared edges would show as seams if smoothed.
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-        if (wanted.style == Brush::Hatched && m_dc.opaqueBackground)
-            m_painter->fillPath(fillShape, m_dc.backColour);
+        if (wanted.style == Brush::Hatched && dc().opaqueBackground)
+            m_painter->fillPath(fillShape, dc().backColour);
         m_painter->fillPath(fillShape, brush);
     }
     if (doStroke) {
         // Wide lines are smoothed; a one-pixel line stays on whole pixels. The outline of a
         // very wide dashed pen is many large overlapping pieces, which the smoothing
         // rasterizer takes long over; past a picture's width none is needed.
-        const bool smooth = rop == 13 && pen.widthF() > 1 && pen.widthF() <= 64;
+        const bool smooth = rop == gdi::R2_COPYPEN && pen.widthF() > 1 && pen.widthF() <= 64;
         m_painter->setRenderHint(QPainter::Antialiasing, smooth);
         // Each piece on its own: pieces overlapping in one outline take as long as a line
         // doubling back does. A dashed line's piece goes on from its place in the pattern.
@@ -549,7 +260,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 
 void Playback::moveTo(QPointF to)
 {
-    m_dc.current = to;
+    dc().current = to;
     if (m_pathOpen)
         m_path.moveTo(toPixels(to));
 }
@@ -572,10 +283,10 @@ void Playback::polylineTo(const QPolygonF &points)
 {
     if (points.isEmpty())
         return;
-    QPainterPath path(m_dc.current);
+    QPainterPath path(dc().current);
     for (const QPointF &p : points)
         path.lineTo(p);
-    m_dc.current = points.last();
+    dc().current = points.last();
     if (m_pathOpen)
         continuePath(toPixels(path));
     else
@@ -584,14 +295,14 @@ void Playback::polylineTo(const QPolygonF &points)
 
 void Playback::polyBezier(const QPolygonF &points, bool fromCurrent)
 {
-    QPainterPath path(fromCurrent ? m_dc.current : (points.isEmpty() ? QPointF() : points.first()));
+    QPainterPath path(fromCurrent ? dc().current : (points.isEmpty() ? QPointF() : points.first()));
     qsizetype i = fromCurrent ? 0 : 1;
     for (; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i], points[i + 1], points[i + 2]);
     if (path.elementCount() < 2)
         return;
     if (fromCurrent) {
-        m_dc.current = path.currentPosition();
+        dc().current = path.currentPosition();
         if (m_pathOpen) {
             continuePath(toPixels(path));
             return;
@@ -652,7 +363,7 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
     double sweep = std::fmod(angleOf(end) - from, 360.0);
     if (!std::isfinite(from) || !std::isfinite(sweep))
         return;
-    if (m_dc.arcClockwise) {
+    if (dc().arcClockwise) {
         if (sweep >= 0)
             sweep -= 360;
     } else if (sweep <= 0) {
@@ -667,9 +378,9 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         shape(path, false, true);
         break;
     case ArcKind::ArcTo:
-        path.moveTo(m_dc.current);
+        path.moveTo(dc().current);
         path.arcTo(r, from, sweep);
-        m_dc.current = path.currentPosition();
+        dc().current = path.currentPosition();
         if (m_pathOpen)
             continuePath(toPixels(path));
         else
@@ -695,9 +406,9 @@ void Playback::angleArc(QPointF centre, double radius, double startDegrees, doub
     if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees))
         return;
     const QRectF r(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
-    QPainterPath path(m_dc.current);
+    QPainterPath path(dc().current);
     path.arcTo(r, std::fmod(startDegrees, 360.0), std::clamp(sweepDegrees, -360.0, 360.0));
-    m_dc.current = path.currentPosition();
+    dc().current = path.currentPosition();
     if (m_pathOpen)
         continuePath(toPixels(path));
     else
@@ -726,34 +437,6 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     return decodeDib(header, bits, usesPaletteIndices);
 }
 
-QString Playback::decodeText(QByteArrayView bytes, int charset)
-{
-    const char *name = nullptr;
-    switch (charset) {
-    case 0: name = "windows-1252"; break;
-    case 2: return QString::fromLatin1(bytes);
-    case 77: name = "macintosh"; break;
-    case 128: name = "Shift_JIS"; break;
-    case 129: name = "windows-949"; break;
-    case 134: name = "GBK"; break;
-    case 136: name = "Big5"; break;
-    case 161: name = "windows-1253"; break;
-    case 162: name = "windows-1254"; break;
-    case 163: name = "windows-1258"; break;
-    case 177: name = "windows-1255"; break;
-    case 178: name = "windows-1256"; break;
-    case 186: name = "windows-1257"; break;
-    case 222: name = "windows-874"; break;
-    case 238: name = "windows-1250"; break;
-    case 255: name = "IBM866"; break;
-    default: name = "windows-1251"; break; // the system's own set on the computers these come from
-    }
-    QStringDecoder decoder(name);
-    if (!decoder.isValid())
-        return QString::fromLatin1(bytes);
-    return decoder(bytes);
-}
-
 void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
                     const QRectF &box)
 {
@@ -767,82 +450,22 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
                                 .boundingRect();
     applyClip();
     if ((options & Opaque) && !box.isEmpty() && spend(area(pixelBox & picture))) {
-        m_painter->fillRect(pixelBox, m_dc.backColour);
+        m_painter->fillRect(pixelBox, dc().backColour);
         noteDrawn(pixelBox);
     }
     if (text.isEmpty())
         return;
 
-    const double sx = std::hypot(t.m11(), t.m12());
-    const double sy = std::hypot(t.m21(), t.m22());
-    const Font &wanted = m_dc.font;
-    const double height = m_dc.hasFont ? wanted.height : 0;
-    // A positive height is the whole character cell, of which the letters take about 0.85.
-    const double pixels = height == 0 ? 16 : std::abs(height) * sy * (height > 0 ? 0.85 : 1.0);
-    QFont font;
-    if (!wanted.face.isEmpty())
-        font.setFamily(wanted.face);
-    font.setPixelSize(int(std::clamp(std::round(pixels), 1.0, 2048.0)));
-    font.setWeight(QFont::Weight(std::clamp(wanted.weight == 0 ? 400 : wanted.weight, 100, 900)));
-    font.setItalic(wanted.italic);
-    font.setUnderline(wanted.underline);
-    font.setStrikeOut(wanted.strikeOut);
-    const QFontMetricsF metrics(font);
-
-    // Each character at its own advance when the record gives them, as the writer laid out.
-    QList<double> offsets;
-    double width = 0;
-    const bool spaced = !advances.isEmpty();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        offsets.append(width);
-        width += spaced ? (i < advances.size() ? advances[i] * sx : 0) : 0;
-    }
-    if (!spaced)
-        width = metrics.horizontalAdvance(text);
-    if (!spend(4 * kRecordWork + std::abs(width) * metrics.height() + kPointWork * text.size()))
+    const TextLayout layout = layOutText(text, advances, dc(), t);
+    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kPointWork * text.size()))
         return;
-
-    const bool updateCurrent = m_dc.textAlign & 1;
-    const QPointF at = toPixels(updateCurrent ? m_dc.current : reference);
-    double x = 0;
-    switch (m_dc.textAlign & 6) {
-    case 6: x = -width / 2; break;
-    case 2: x = -width; break;
-    default: break;
-    }
-    double y = 0;
-    switch (m_dc.textAlign & 24) {
-    case 0: y = metrics.ascent(); break;
-    case 8: y = -metrics.descent(); break;
-    default: break;
-    }
-    // The escapement turns counter-clockwise in logical units: a mapping whose y grows upwards
-    // shows it turning the other way on the picture, as GDI draws an axis label reading upwards.
-    const double turn = t.determinant() < 0 ? -1 : 1;
-    const double angle = turn * wanted.escapement / 10.0 + std::atan2(t.m12(), t.m11()) * 180 / std::numbers::pi;
-
-    m_painter->save();
-    if (options & Clipped)
-        m_painter->setClipRect(pixelBox, Qt::IntersectClip);
-    m_painter->translate(at);
-    m_painter->rotate(-angle);
-    m_painter->setFont(font);
-    m_painter->setPen(m_dc.textColour);
-    if (m_dc.opaqueBackground)
-        m_painter->fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), m_dc.backColour);
-    if (spaced) {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
-            m_painter->drawText(QPointF(x + offsets[i], y), text.mid(i, pair ? 2 : 1));
-            i += pair ? 1 : 0;
-        }
-    } else {
-        m_painter->drawText(QPointF(x, y), text);
-    }
-    m_painter->restore();
-    noteDrawn(QRectF(at.x() - std::abs(width), at.y() - metrics.height(), 2 * std::abs(width), 2 * metrics.height()));
-    if (updateCurrent && sx > 0)
-        m_dc.current.rx() += width / sx;
+    const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
+    const QPointF at = toPixels(updateCurrent ? dc().current : reference);
+    drawText(*m_painter, layout, text, at, (options & Clipped) ? std::optional(pixelBox) : std::nullopt, dc());
+    noteDrawn(QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width),
+                     2 * layout.height));
+    if (updateCurrent && layout.scaleX > 0)
+        dc().current.rx() += layout.width / layout.scaleX;
 }
 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
@@ -850,81 +473,38 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
 {
     if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
         return;
-    switch (rop) {
-    case 0x00AA0029: // leaves the destination as it is
-        return;
-    case 0x00000042: case 0x00FF0062: case 0x00F00021: case 0x005A0049:
+    if (!readsSource(rop)) {
         patternBlit(destination, rop);
         return;
-    default: break;
     }
-    if (source.width() == 0 || source.height() == 0)
-        return;
-    const double top = rows == SourceRows::FromTop ? source.y() : image.height() - source.y() - source.height();
-    const QRectF src(source.x(), top, source.width(), source.height());
-    QRectF visible = src.normalized() & QRectF(image.rect());
-    if (visible.isEmpty())
-        return;
-    const double scaleX = destination.width() / src.width();
-    const double scaleY = destination.height() / src.height();
-    const QTransform toLogical(scaleX, 0, 0, scaleY, destination.x() - src.x() * scaleX,
-                               destination.y() - src.y() * scaleY);
-    const QTransform full = toLogical * transform();
-    if (!isFinite(full))
-        return;
-    QRectF bounds = full.mapRect(visible);
+    const std::optional<BitmapPlacement> placed =
+        placeBitmap(destination, image.size(), source, rows, transform(), m_image.size());
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
-    if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
-        || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
+    if (!placed || !spend(kRecordWork + area(placed->bounds & picture)))
         return;
-    // As with shapes, only the part of the bitmap that can show is painted: the source
-    // pixels that land near the picture, in whole pixels.
-    const QRectF window = picture.adjusted(-2, -2, 2, 2);
-    if (!window.contains(bounds)) {
-        bool invertible = false;
-        const QTransform back = full.inverted(&invertible);
-        if (!invertible)
-            return;
-        const QRectF shows = back.mapRect(window) & visible; // within the bitmap, so small
-        if (shows.isEmpty())
-            return;
-        visible &= QRectF(QPointF(std::floor(shows.left()), std::floor(shows.top())),
-                          QPointF(std::ceil(shows.right()), std::ceil(shows.bottom())));
-        bounds = full.mapRect(visible);
-    }
-    if (!spend(kRecordWork + area(bounds & picture)))
-        return;
-
-    QImage shown = image;
-    switch (rop) {
-    case 0x008800C6: shown = withoutColour(image, 0xFFFFFFFFu); break; // AND: white keeps what is below
-    case 0x00EE0086: case 0x00660046: shown = withoutColour(image, 0xFF000000u); break; // OR, XOR: black does
-    case 0x00330008: shown.invertPixels(); break;
-    default: break;
-    }
     applyClip();
     m_painter->save();
-    m_painter->setTransform(full);
-    m_painter->drawImage(visible, shown, visible);
+    m_painter->setTransform(placed->toPixels);
+    m_painter->drawImage(placed->visible, sourceFor(image, rop), placed->visible);
     m_painter->restore();
-    noteDrawn(bounds);
+    noteDrawn(placed->bounds);
 }
 
 void Playback::patternBlit(const QRectF &destination, quint32 rop)
 {
-    if (rop == 0x00AA0029 || rop == 0x00550009 || rop == 0x005A0049)
+    if (rop == gdi::DSTCOPY || rop == gdi::DSTINVERT || rop == gdi::PATINVERT)
         return;
-    const DeviceContext kept = m_dc;
-    m_dc.pen.style = Pen::Null;
-    m_dc.rop2 = 13;
-    if (rop == 0x00000042 || rop == 0x00FF0062)
-        m_dc.brush = Brush{Brush::Solid, rop == 0x42 ? Qt::black : Qt::white, 0, {}};
+    const DeviceContext kept = dc();
+    dc().pen.style = Pen::Null;
+    dc().rop2 = gdi::R2_COPYPEN;
+    if (rop == gdi::BLACKNESS || rop == gdi::WHITENESS)
+        dc().brush = Brush{Brush::Solid, rop == gdi::BLACKNESS ? Qt::black : Qt::white, 0, {}};
     QPainterPath path;
     path.addRect(destination.normalized());
     shape(path, true, false);
-    m_dc.pen = kept.pen;
-    m_dc.brush = kept.brush;
-    m_dc.rop2 = kept.rop2;
+    dc().pen = kept.pen;
+    dc().brush = kept.brush;
+    dc().rop2 = kept.rop2;
 }
 
 void Playback::intersectClip(const QRectF &box)
@@ -944,7 +524,7 @@ void Playback::excludeClip(const QRectF &box)
 void Playback::combineClip(const QRegion &region, ClipMode mode)
 {
     const QRegion picture(m_image.rect());
-    const QRegion base = m_dc.hasClip ? m_dc.clip : picture;
+    const QRegion base = dc().hasClip ? dc().clip : picture;
     QRegion result;
     switch (mode) {
     case ClipMode::And: result = base & region; break;
@@ -953,20 +533,20 @@ void Playback::combineClip(const QRegion &region, ClipMode mode)
     case ClipMode::Diff: result = base - region; break;
     case ClipMode::Copy: result = region; break;
     }
-    m_dc.clip = result & picture;
-    m_dc.hasClip = true;
+    dc().clip = result & picture;
+    dc().hasClip = true;
 }
 
 void Playback::resetClip()
 {
-    m_dc.hasClip = false;
-    m_dc.clip = QRegion();
+    dc().hasClip = false;
+    dc().clip = QRegion();
 }
 
 void Playback::beginPath()
 {
     m_path = QPainterPath();
-    m_path.moveTo(toPixels(m_dc.current));
+    m_path.moveTo(toPixels(dc().current));
     m_pathOpen = true;
 }
 
@@ -1011,7 +591,7 @@ void Playback::selectClipPath(ClipMode mode)
     QPainterPath inside = m_path.intersected(picture);
     QRegion region;
     for (const QPolygonF &polygon : inside.toFillPolygons())
-        region = region.xored(QRegion(polygon.toPolygon(), m_dc.fillRule));
+        region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
     combineClip(region, mode);
     m_path = QPainterPath();
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "blitting.h"
 #include "caps.h"
 #include "devicecontext.h"
 #include "dib.h"
+#include "gdinumbers.h"
+#include "gdistate.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>
@@ -18,8 +21,10 @@
 
 namespace metafile {
 
-// What WMF and EMF playback have in common: the picture being painted, the drawing state
-// and its saved copies, the object table, and the drawing operations in logical units.
+// What WMF and EMF playback have in common: the picture being painted and the budget it is
+// painted under, the drawing operations in logical units, the path bracket and the clipping
+// region. The state the records set is a GdiState; cutting geometry down, text and blits
+// have files of their own, and this class joins them to the picture and the budget.
 // The format players read their records and call these; nothing here reads a file.
 class Playback
 {
@@ -50,21 +55,12 @@ protected:
     // Logical units to picture pixels, as the current state maps them.
     virtual QTransform transform() const = 0;
 
-    DeviceContext &dc() { return m_dc; }
-    const DeviceContext &dc() const { return m_dc; }
+    GdiState &gdiState() { return m_state; }
+    DeviceContext &dc() { return m_state.dc(); }
+    const DeviceContext &dc() const { return m_state.dc(); }
     QSize size() const { return m_image.size(); }
     // When painting stops, whatever is left of the work budget.
     QDeadlineTimer deadline() const { return m_deadline; }
-
-    void saveDc();
-    void restoreDc(int relative); // -1: the last saved state; 1: the first one
-
-    void resizeObjectTable(qsizetype count);
-    void addObject(GdiObject object); // into the lowest free slot, as WMF numbers them
-    void putObject(quint32 index, GdiObject object);
-    void selectObject(quint32 index);
-    void deleteObject(quint32 index);
-    void selectStockObject(quint32 which);
 
     // Geometry in logical units.
     void moveTo(QPointF to);
@@ -81,19 +77,22 @@ protected:
     void angleArc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
     void setPixel(QPointF at, const QColor &colour);
 
-    enum TextOption : unsigned { Opaque = 0x2, Clipped = 0x4 };
+    enum TextOption : unsigned { Opaque = gdi::ETO_OPAQUE, Clipped = gdi::ETO_CLIPPED };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
-    // The source rectangle counts its y from the bitmap's bottom row, as the DIB records
-    // do, or from its top row, as the blits from a device context do.
-    enum class SourceRows { FromBottom, FromTop };
     void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                 SourceRows rows = SourceRows::FromBottom);
     void patternBlit(const QRectF &destination, quint32 rop);
 
     void intersectClip(const QRectF &box);
     void excludeClip(const QRectF &box);
-    enum class ClipMode { And = 1, Or = 2, Xor = 3, Diff = 4, Copy = 5 };
+    enum class ClipMode {
+        And = gdi::RGN_AND,
+        Or = gdi::RGN_OR,
+        Xor = gdi::RGN_XOR,
+        Diff = gdi::RGN_DIFF,
+        Copy = gdi::RGN_COPY
+    };
     void combineClip(const QRegion &region, ClipMode mode); // region in picture pixels
     void resetClip();
 
@@ -115,9 +114,6 @@ protected:
         return start ? decodeBitmap(packed.first(start), packed.sliced(start), usesPaletteIndices) : QImage();
     }
 
-    // Bytes in a font's character set as text.
-    static QString decodeText(QByteArrayView bytes, int charset);
-
     // For drawing that brings its own pens and brushes (EMF+): the painter, null when the
     // picture could not be made, and the budget it paints under.
     QPainter *painter() { return m_painter.get(); }
@@ -137,10 +133,7 @@ private:
 
     QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
-    DeviceContext m_dc;
-    std::vector<DeviceContext> m_saved;
-    std::vector<GdiObject> m_objects;
-    size_t m_tableSize = 0;
+    GdiState m_state;
     QPainterPath m_path; // picture pixels
     bool m_pathOpen = false;
     bool m_drawn = false;

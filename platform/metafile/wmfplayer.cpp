@@ -3,7 +3,10 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "gdinumbers.h"
 #include "messages.h"
+#include "objectdecoding.h"
+#include "textdrawing.h"
 
 #include <cmath>
 #include <optional>
@@ -11,7 +14,6 @@
 namespace metafile {
 namespace {
 
-constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 
 enum Function : int {
@@ -32,19 +34,13 @@ enum Function : int {
 
 bool isMetricMode(int mode)
 {
-    return mode >= 2 && mode <= 6;
+    return mode >= gdi::MM_LOMETRIC && mode <= gdi::MM_TWIPS;
 }
 
 double unitsPerInch(int metricMode)
 {
     static const double units[] = {254, 2540, 100, 1000, 1440};
-    return units[metricMode - 2];
-}
-
-QColor readColour(RecordReader &r)
-{
-    const std::uint32_t v = r.u32();
-    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+    return units[metricMode - gdi::MM_LOMETRIC];
 }
 
 QPointF readYX(RecordReader &r)
@@ -200,7 +196,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
                      limits);
     if (!player.isValid())
         return {{}, messages::noMemory()};
-    player.resizeObjectTable(layout.objects);
+    player.gdiState().resizeObjectTable(layout.objects);
     const bool whole = player.play(data.sliced(layout.recordsStart));
     if (!player.hasDrawn())
         return {{}, player.refusal(whole)};
@@ -263,22 +259,22 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 {
     DeviceContext &state = dc();
     switch (function) {
-    case SaveDc: saveDc(); break;
+    case SaveDc: gdiState().save(); break;
     case RestoreDc: {
         const int relative = r.i16();
         if (r.ok())
-            restoreDc(relative);
+            gdiState().restore(relative);
         break;
     }
     case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
     case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == 2; break; }
+    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
     case SetMapMode: { const int mode = r.u16(); if (r.ok()) state.mapMode = mode; break; }
     case SetRop2: { const int rop = r.u16(); if (r.ok()) state.rop2 = rop; break; }
     case SetPolyFillMode: {
         const int mode = r.u16();
         if (r.ok())
-            state.fillRule = mode == 2 ? Qt::WindingFill : Qt::OddEvenFill;
+            state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
     case SetTextAlign: { const int align = r.u16(); if (r.ok()) state.textAlign = unsigned(align); break; }
@@ -303,34 +299,23 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 bool WmfPlayer::playObject(int function, RecordReader &r)
 {
     switch (function) {
-    case SelectObject: { const int index = r.u16(); if (r.ok()) selectObject(quint32(index)); break; }
-    case DeleteObject: { const int index = r.u16(); if (r.ok()) deleteObject(quint32(index)); break; }
+    case SelectObject: { const int index = r.u16(); if (r.ok()) gdiState().selectObject(quint32(index)); break; }
+    case DeleteObject: { const int index = r.u16(); if (r.ok()) gdiState().deleteObject(quint32(index)); break; }
     case CreatePenIndirect: {
-        const int style = r.u16();
+        const std::uint32_t style = r.u16();
         const double width = r.i16();
         r.i16();
         const QColor colour = readColour(r);
-        Pen pen;
-        pen.style = Pen::Style(std::min(style & 0x0F, int(Pen::InsideFrame)));
-        pen.width = std::abs(width);
-        pen.colour = colour;
-        static const Qt::PenCapStyle caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
-        static const Qt::PenJoinStyle joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
-        pen.cap = caps[std::min((style >> 8) & 0x0F, 2)];
-        pen.join = joins[std::min((style >> 12) & 0x0F, 2)];
-        addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
+        const Pen pen = decodePen(style, width, colour);
+        gdiState().addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
         break;
     }
     case CreateBrushIndirect: {
-        const int style = r.u16();
+        const std::uint32_t style = r.u16();
         const QColor colour = readColour(r);
-        const int hatch = r.u16();
-        Brush brush;
-        brush.style = style == 1 ? Brush::Null : style == 2 ? Brush::Hatched : Brush::Solid;
-        brush.colour = colour;
-        brush.hatch = hatch;
+        const std::uint32_t hatch = r.u16();
         // A record cut short after its style still makes a usable brush: it keeps its slot.
-        addObject(brush);
+        gdiState().addObject(decodeBrush(style, colour, hatch));
         break;
     }
     case DibCreatePatternBrush: {
@@ -339,8 +324,8 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == 1);
-        addObject(brush);
+        brush.pattern = decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS);
+        gdiState().addObject(brush);
         break;
     }
     case CreateFontIndirect: {
@@ -359,11 +344,11 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         if (const qsizetype end = face.indexOf('\0'); end >= 0)
             face = face.first(end);
         font.face = decodeText(face, font.charset);
-        addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
+        gdiState().addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
         break;
     }
     case CreatePalette: case CreateRegion: case CreatePatternBrush:
-        addObject(Placeholder{});
+        gdiState().addObject(Placeholder{});
         break;
     default: return false;
     }
@@ -430,7 +415,7 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
 
 bool WmfPlayer::playText(int function, RecordReader &r)
 {
-    const int charset = dc().hasFont ? dc().font.charset : 1;
+    const int charset = dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET);
     if (function == TextOut) {
         const int count = r.u16();
         const QByteArrayView bytes = r.bytes(count);
@@ -489,7 +474,7 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, dw, dh), rop);
         else
-            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, sw, sh), rop,
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, sw, sh), rop,
                    function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
         break;
     }
@@ -514,8 +499,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         r.u16(); // first scan line
         const double sy = r.i16(), sx = r.i16(), h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
         if (r.ok())
-            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == 1), QRectF(sx, sy, w, h),
-                   0x00CC0020);
+            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, w, h),
+                   gdi::SRCCOPY);
         break;
     }
     default: return false;

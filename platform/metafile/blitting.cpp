@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "blitting.h"
+
+#include "caps.h"
+#include "gdinumbers.h"
+#include "geometryclipping.h"
+
+#include <cmath>
+
+namespace metafile {
+namespace {
+
+QImage withoutColour(const QImage &image, QRgb colour)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            if ((line[x] | 0xFF000000u) == colour)
+                line[x] = 0;
+    }
+    return out;
+}
+
+} // namespace
+
+QPainter::CompositionMode compositionFor(int rop2)
+{
+    switch (rop2) {
+    case gdi::R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    case gdi::R2_NOT: return QPainter::RasterOp_NotDestination;
+    case gdi::R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case gdi::R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case gdi::R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case gdi::R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+bool readsSource(std::uint32_t rop3)
+{
+    switch (rop3) {
+    case gdi::DSTCOPY:
+    case gdi::BLACKNESS:
+    case gdi::WHITENESS:
+    case gdi::PATCOPY:
+    case gdi::PATINVERT: return false;
+    default: return true;
+    }
+}
+
+QImage sourceFor(const QImage &image, std::uint32_t rop3)
+{
+    switch (rop3) {
+    case gdi::SRCAND: return withoutColour(image, 0xFFFFFFFFu); // white keeps what is below
+    case gdi::SRCPAINT:
+    case gdi::SRCINVERT: return withoutColour(image, 0xFF000000u); // black does
+    case gdi::NOTSRCCOPY: {
+        QImage inverted = image;
+        inverted.invertPixels();
+        return inverted;
+    }
+    default: return image;
+    }
+}
+
+std::optional<BitmapPlacement> placeBitmap(const QRectF &destination, QSize imageSize, const QRectF &source,
+                                           SourceRows rows, const QTransform &toPixels, QSize pictureSize)
+{
+    if (source.width() == 0 || source.height() == 0)
+        return std::nullopt;
+    const double top = rows == SourceRows::FromTop ? source.y() : imageSize.height() - source.y() - source.height();
+    const QRectF src(source.x(), top, source.width(), source.height());
+    QRectF visible = src.normalized() & QRectF(QPointF(0, 0), QSizeF(imageSize));
+    if (visible.isEmpty())
+        return std::nullopt;
+    const double scaleX = destination.width() / src.width();
+    const double scaleY = destination.height() / src.height();
+    const QTransform toLogical(scaleX, 0, 0, scaleY, destination.x() - src.x() * scaleX,
+                               destination.y() - src.y() * scaleY);
+    const QTransform full = toLogical * toPixels;
+    if (!isFinite(full))
+        return std::nullopt;
+    QRectF bounds = full.mapRect(visible);
+    const QRectF picture(QPointF(0, 0), QSizeF(pictureSize));
+    if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
+        || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
+        return std::nullopt;
+    // As with shapes, only the part of the bitmap that can show is painted: the source
+    // pixels that land near the picture, in whole pixels.
+    const QRectF window = picture.adjusted(-2, -2, 2, 2);
+    if (!window.contains(bounds)) {
+        bool invertible = false;
+        const QTransform back = full.inverted(&invertible);
+        if (!invertible)
+            return std::nullopt;
+        const QRectF shows = back.mapRect(window) & visible; // within the bitmap, so small
+        if (shows.isEmpty())
+            return std::nullopt;
+        visible &= QRectF(QPointF(std::floor(shows.left()), std::floor(shows.top())),
+                          QPointF(std::ceil(shows.right()), std::ceil(shows.bottom())));
+        bounds = full.mapRect(visible);
+    }
+    return BitmapPlacement{visible, full, bounds};
+}
+
+} // namespace metafile

@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "geometryclipping.h"
+
+#include "caps.h"
+
+#include <QLineF>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace metafile {
+namespace {
+
+// One polygon cut to a rectangle, one side at a time (Sutherland and Hodgman). Inside the
+// rectangle it covers what the polygon covered, under either fill rule.
+QPolygonF clipPolygon(const QPolygonF &polygon, const QRectF &window)
+{
+    QPolygonF out = polygon;
+    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
+        const QPolygonF in = out;
+        out.clear();
+        auto inside = [&](QPointF p) {
+            switch (side) {
+            case 0: return p.x() >= window.left();
+            case 1: return p.x() <= window.right();
+            case 2: return p.y() >= window.top();
+            default: return p.y() <= window.bottom();
+            }
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            const double t = side == 0   ? (window.left() - a.x()) / (b.x() - a.x())
+                             : side == 1 ? (window.right() - a.x()) / (b.x() - a.x())
+                             : side == 2 ? (window.top() - a.y()) / (b.y() - a.y())
+                                         : (window.bottom() - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF current = in[i];
+            const QPointF previous = in[(i + in.size() - 1) % in.size()];
+            if (inside(current)) {
+                if (!inside(previous))
+                    out.append(crossing(previous, current));
+                out.append(current);
+            } else if (inside(previous)) {
+                out.append(crossing(previous, current));
+            }
+        }
+    }
+    return out;
+}
+
+// One segment cut to a rectangle (Liang and Barsky); false when nothing of it is inside.
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &window)
+{
+    const QPointF d = b - a;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {a.x() - window.left(), window.right() - a.x(), a.y() - window.top(), window.bottom() - a.y()};
+    double from = 0, to = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            from = std::max(from, r);
+        else
+            to = std::min(to, r);
+    }
+    if (from > to)
+        return false;
+    b = a + d * to;
+    a = a + d * from;
+    return true;
+}
+
+} // namespace
+
+double clampCoordinate(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+}
+
+bool isFinite(const QTransform &t)
+{
+    for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+double area(const QRectF &r)
+{
+    return r.isValid() ? r.width() * r.height() : 0;
+}
+
+void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)
+{
+    fill = QPainterPath();
+    stroke = QPainterPath();
+    for (const QPolygonF &polygon : pixels.toSubpathPolygons()) {
+        if (polygon.size() < 2)
+            continue;
+        const QPolygonF area = clipPolygon(polygon, window);
+        if (area.size() >= 3) {
+            fill.addPolygon(area);
+            fill.closeSubpath();
+        }
+        if (polygon.isClosed()) {
+            if (area.size() >= 3) {
+                stroke.addPolygon(area);
+                stroke.closeSubpath();
+            }
+            continue;
+        }
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            QPointF a = polygon[i - 1], b = polygon[i];
+            if (!clipSegment(a, b, window))
+                continue;
+            if (stroke.elementCount() == 0 || stroke.currentPosition() != a)
+                stroke.moveTo(a);
+            stroke.lineTo(b);
+        }
+    }
+}
+
+QList<StrokePiece> strokePieces(const QPainterPath &stroke)
+{
+    constexpr double TallestTurn = 256;
+    constexpr double Tallest = 1024;
+    QList<StrokePiece> pieces;
+    for (const QPolygonF &corners : stroke.toSubpathPolygons()) {
+        if (corners.isEmpty())
+            continue;
+        // Long steep segments in parts no taller than a piece may be.
+        QPolygonF polygon{corners.first()};
+        for (qsizetype i = 1; i < corners.size(); ++i) {
+            const QPointF a = corners[i - 1], b = corners[i];
+            const int parts = int(std::min(std::ceil(std::abs(b.y() - a.y()) / Tallest), 1e6));
+            for (int k = 1; k < parts; ++k)
+                polygon.append(a + (b - a) * (double(k) / parts));
+            polygon.append(b);
+        }
+        QPainterPath piece(polygon.first());
+        double start = 0, along = 0;
+        double top = polygon.first().y(), bottom = top;
+        int direction = 0;
+        for (qsizetype i = 1; i < polygon.size(); ++i) {
+            const QPointF a = polygon[i - 1], b = polygon[i];
+            const int heading = b.y() > a.y() ? 1 : b.y() < a.y() ? -1 : 0;
+            const double newTop = std::min(top, b.y()), newBottom = std::max(bottom, b.y());
+            const bool turns = heading != 0 && direction != 0 && heading != direction;
+            if ((turns && newBottom - newTop > TallestTurn) || newBottom - newTop > Tallest) {
+                pieces.append({piece, start});
+                piece = QPainterPath(a);
+                start = along;
+                top = std::min(a.y(), b.y());
+                bottom = std::max(a.y(), b.y());
+            } else {
+                top = newTop;
+                bottom = newBottom;
+            }
+            if (heading != 0)
+                direction = heading;
+            piece.lineTo(b);
+            along += QLineF(a, b).length();
+        }
+        pieces.append({piece, start});
+    }
+    return pieces;
+}
+
+} // namespace metafile

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QPainterPath>
+#include <QRectF>
+#include <QTransform>
+
+// Geometry in picture pixels on its way to the painter: coordinates held within what the
+// rasterizer takes, and shapes and lines cut down to what can show, so that what a shape
+// costs follows the part of it that is seen rather than its whole size.
+namespace metafile {
+
+// A coordinate within the bounds the rasterizer takes; not a number becomes 0.
+double clampCoordinate(double v);
+// Every entry is a number: a mapping that can place geometry at all.
+bool isFinite(const QTransform &t);
+// What a rectangle covers; an invalid one covers nothing.
+double area(const QRectF &r);
+
+// A shape reaching far outside the picture is cut to a window around it before it is
+// painted: Qt's rasterizer takes time in proportion to the whole shape, not to what
+// shows. The window lies beyond the picture by more than the pen reaches, so the cuts'
+// own edges never show. Closed figures are cut as polygons, open lines as segments.
+void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke);
+
+// Qt's smoothing rasteriser takes time in proportion to the square of a line's height where
+// the line's outline doubles back over itself or has round ends: a line that runs down a
+// tall picture and back up takes a second. A smoothed line is therefore stroked in pieces,
+// each of them running one way, up or down, or staying low, and none very tall, joined by
+// their caps and each stroked on its own, since overlapping pieces of one outline take as
+// long. Each piece says how far along its figure it starts, for a dash pattern to go on.
+struct StrokePiece {
+    QPainterPath path;
+    double start;
+};
+
+QList<StrokePiece> strokePieces(const QPainterPath &stroke);
+
+} // namespace metafile
