@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's look, written out as pictures to compare before and after a change that must
 // not alter a pixel: the window as it starts, then after each calculator, run from its option
-// button and from its menu item, each prompt answered with the next of a fixed list of numbers.
+// button and from its menu item, each prompt answered with the next of a fixed list of numbers;
+// then the drop-down menu, the window about the author and the real prompt dialog.
 //
 //   lookshots FOLDER     writes FOLDER/NN-name.png, the whole window with its menu bar
 #include "application.h"
@@ -13,9 +14,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QWindow>
 
@@ -104,5 +107,34 @@ int main(int argc, char *argv[])
     }
     window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     ok = save(QStringLiteral("cleared")) && ok;
+
+    // A window of its own: the one top-level window shown besides the main window.
+    const auto saveWindow = [&](QWidget *shown, const QString &name) {
+        const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(shot++, 2, 10, QLatin1Char('0')).arg(name));
+        return shown && shown->grab().toImage().save(path);
+    };
+    auto *dropDown = window.menuBar()->findChild<QMenu *>(QStringLiteral("Dei"));
+    dropDown->popup(window.mapToGlobal(QPoint(0, 0)));
+    settle(200);
+    ok = saveWindow(dropDown, QStringLiteral("menu")) && ok;
+    dropDown->close();
+    window.menuBar()->findChild<QAction *>(QStringLiteral("avtor"))->trigger();
+    settle(200);
+    QWidget *about = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != &window && top->isVisible() && !qobject_cast<QMenu *>(top))
+            about = top;
+    }
+    ok = saveWindow(about, QStringLiteral("about")) && ok;
+    if (about)
+        about->close();
+    // The prompt is modal: it is pictured and closed from the event loop it runs.
+    QTimer::singleShot(300, &window, [&] {
+        QWidget *prompt = QApplication::activeModalWidget();
+        ok = saveWindow(prompt, QStringLiteral("prompt")) && ok;
+        if (prompt)
+            prompt->close();
+    });
+    QtDialogs().prompt(&window, QStringLiteral("введите радиус r "));
     return ok ? 0 : 1;
 }
