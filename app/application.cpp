@@ -26,7 +26,11 @@ void setUpApplication(QApplication &application)
     QApplication::setWindowIcon(QIcon(new PngIconEngine(QStringLiteral(":/icons/tavrin-%1.png"), {16, 32, 48})));
     QApplication::setStyle(new VisibleFocusStyle(new LazyIconStyle));
     // The desktop's font, drawn in the menu bar and Qt's dialogs, by the name of its face.
-    QApplication::setFont(withSystemFace(QApplication::font()));
+    // Set only where the name changes, so that a desktop theme's font still follows the
+    // desktop's settings as they change.
+    const QFont desktopFont = QApplication::font();
+    if (const QFont named = withSystemFace(desktopFont); named != desktopFont)
+        QApplication::setFont(named);
     new CaretBlinkLimit(&application);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons
     // too, from the translation built into the program.

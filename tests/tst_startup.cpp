@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QProxyStyle>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void startsWithTheMainWindowAlone();
     void standardIconsAreReadWhenFirstDrawn();
     void aPictureLoadsItsFormat();
+    void theDesktopFontIsNamedByItsFace();
 };
 
 void TestStartup::initTestCase()
@@ -93,5 +95,14 @@ void TestStartup::aPictureLoadsItsFormat()
     QVERIFY(!mappedImagePlugins().isEmpty());
 }
 
+// Qt's plain theme names the desktop's font by fontconfig's generic "Sans Serif"; the
+// program names it by the face that is drawn, the same one.
+void TestStartup::theDesktopFontIsNamedByItsFace()
+{
+    const QFont font = QApplication::font();
+    QCOMPARE(QFontInfo(font).family(), font.family());
+}
+
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
+
