@@ -50,6 +50,9 @@ private Q_SLOTS:
 void TestStartup::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The desktop's font as Qt's plain theme on X11 and Wayland gives it (the test
+    // platform's own is already named by its face).
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     setUpApplication(*qApp);
 }
 
@@ -96,11 +99,14 @@ void TestStartup::aPictureLoadsItsFormat()
 }
 
 // Qt's plain theme names the desktop's font by fontconfig's generic "Sans Serif"; the
-// program names it by the face that is drawn, the same one.
+// program names it by the face that is drawn, the same one, in the same size.
 void TestStartup::theDesktopFontIsNamedByItsFace()
 {
     const QFont font = QApplication::font();
+    QVERIFY(font.family() != QStringLiteral("Sans Serif"));
     QCOMPARE(QFontInfo(font).family(), font.family());
+    QCOMPARE(QFontInfo(font).family(), QFontInfo(QFont(QStringLiteral("Sans Serif"), 9)).family());
+    QCOMPARE(font.pointSizeF(), 9.0);
 }
 
 QTEST_MAIN(TestStartup)
