@@ -4,6 +4,7 @@
 #include "caretblinklimit.h"
 #include "lazyiconstyle.h"
 #include "pngiconengine.h"
+#include "systemface.h"
 #include "visiblefocusstyle.h"
 
 #include <QApplication>
@@ -24,6 +25,12 @@ void setUpApplication(QApplication &application)
     // its standard icons when they are first drawn.
     QApplication::setWindowIcon(QIcon(new PngIconEngine(QStringLiteral(":/icons/tavrin-%1.png"), {16, 32, 48})));
     QApplication::setStyle(new VisibleFocusStyle(new LazyIconStyle));
+    // The desktop's font, drawn in the menu bar and Qt's dialogs, by the name of its face.
+    // Set only where the name changes, so that a desktop theme's font still follows the
+    // desktop's settings as they change.
+    const QFont desktopFont = QApplication::font();
+    if (const QFont named = withSystemFace(desktopFont); named != desktopFont)
+        QApplication::setFont(named);
     new CaretBlinkLimit(&application);
     // Every text the user sees is Russian, whatever the system language: Qt's own buttons
     // too, from the translation built into the program.

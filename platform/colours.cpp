@@ -2,7 +2,6 @@
 #include "colours.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -18,11 +17,29 @@ constexpr ClassicColour ClassicColours[] = {
     {SystemColour::ApplicationWorkspace, qRgb(0x80, 0x80, 0x80)},
 };
 
+// x to the power 2.4 for x in (0, 1]: x² times the square of x's fifth root, the root found
+// by Newton's steps, which come down to it from 1 and stop where they no longer come down.
+// Within a few units in the last place of std::pow, and the window's first frame, which
+// picks its captions' colours, runs no code of the floating-point library, whose power
+// tables would otherwise be read into memory for these few colours.
+double powerTwoPointFour(double x)
+{
+    double root = 1.0;
+    for (int step = 0; step < 64; ++step) {
+        const double fourth = root * root * root * root;
+        const double next = (4 * root + x / fourth) / 5;
+        if (!(next < root))
+            break;
+        root = next;
+    }
+    return x * x * root * root;
+}
+
 // How bright a colour looks, from 0 (black) to 1 (white), as the usual contrast rules measure it.
 double relativeLuminance(const QColor &colour)
 {
     const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        return channel <= 0.04045 ? channel / 12.92 : powerTwoPointFour((channel + 0.055) / 1.055);
     };
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }

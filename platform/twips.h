@@ -3,7 +3,6 @@
 
 #include <QPointF>
 #include <QRect>
-#include <cmath>
 
 // The design measures everything in twips. Fifteen of them make one device-independent
 // pixel (96 dpi), so Qt's high-DPI scaling scales the whole window together.
@@ -14,12 +13,17 @@ inline constexpr double twipsToPixels(double twips)
     return twips / TwipsPerPixel;
 }
 
-inline int twipsToWholePixels(double twips)
+// Rounded to the nearest pixel in whole numbers: a whole number of twips never lies halfway
+// between two pixels, so this is the nearest pixel exactly, and the window's start runs no
+// floating-point library code to place its controls.
+inline constexpr int twipsToWholePixels(int twips)
 {
-    return int(std::lround(twips / TwipsPerPixel));
+    constexpr int perPixel = int(TwipsPerPixel);
+    const int half = perPixel / 2;
+    return twips >= 0 ? (twips + half) / perPixel : -((-twips + half) / perPixel);
 }
 
-inline QRect twipsRect(int left, int top, int width, int height)
+inline constexpr QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twipsToWholePixels(left), twipsToWholePixels(top),
                  twipsToWholePixels(width), twipsToWholePixels(height));

@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 class TestColours : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,8 @@ private Q_SLOTS:
     void systemColours();
     void captionColour_data();
     void captionColour();
+    void contrastOfEveryLevel_data();
+    void contrastOfEveryLevel();
 };
 
 void TestColours::designColours_data()
@@ -86,6 +91,44 @@ void TestColours::captionColour()
     QFETCH(QColor, back);
     QFETCH(QColor, caption);
     QCOMPARE(captionColourOn(back), caption);
+}
+
+namespace {
+
+// The contrast rules' own formula, with the library's power.
+double referenceContrast(const QColor &one, const QColor &other)
+{
+    const auto luminance = [](const QColor &colour) {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one);
+    const double b = luminance(other);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+} // namespace
+
+void TestColours::contrastOfEveryLevel_data()
+{
+    QTest::addColumn<QRgb>("channels"); // which channels take the level; the others stay 0
+    QTest::newRow("red") << qRgb(1, 0, 0);
+    QTest::newRow("green") << qRgb(0, 1, 0);
+    QTest::newRow("blue") << qRgb(0, 0, 1);
+    QTest::newRow("grey") << qRgb(1, 1, 1);
+}
+
+void TestColours::contrastOfEveryLevel()
+{
+    QFETCH(QRgb, channels);
+    for (int level = 0; level < 256; ++level) {
+        const QColor colour(qRed(channels) * level, qGreen(channels) * level, qBlue(channels) * level);
+        for (const QColor other : {QColor(Qt::white), QColor(Qt::black), QColor(0x30, 0x8C, 0xC6)}) {
+            const double expected = referenceContrast(colour, other);
+            QVERIFY2(std::abs(contrastRatio(colour, other) - expected) <= 1e-12 * expected,
+                     qPrintable(QStringLiteral("level %1 against %2").arg(level).arg(other.name())));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestColours)

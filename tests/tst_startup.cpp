@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
 #include <QMenu>
 #include <QProxyStyle>
@@ -43,11 +44,15 @@ private Q_SLOTS:
     void startsWithTheMainWindowAlone();
     void standardIconsAreReadWhenFirstDrawn();
     void aPictureLoadsItsFormat();
+    void theDesktopFontIsNamedByItsFace();
 };
 
 void TestStartup::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The desktop's font as Qt's plain theme on X11 and Wayland gives it (the test
+    // platform's own is already named by its face).
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     setUpApplication(*qApp);
 }
 
@@ -93,5 +98,17 @@ void TestStartup::aPictureLoadsItsFormat()
     QVERIFY(!mappedImagePlugins().isEmpty());
 }
 
+// Qt's plain theme names the desktop's font by fontconfig's generic "Sans Serif"; the
+// program names it by the face that is drawn, the same one, in the same size.
+void TestStartup::theDesktopFontIsNamedByItsFace()
+{
+    const QFont font = QApplication::font();
+    QVERIFY(font.family() != QStringLiteral("Sans Serif"));
+    QCOMPARE(QFontInfo(font).family(), font.family());
+    QCOMPARE(QFontInfo(font).family(), QFontInfo(QFont(QStringLiteral("Sans Serif"), 9)).family());
+    QCOMPARE(font.pointSizeF(), 9.0);
+}
+
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
+
