@@ -6,6 +6,7 @@
 # make package — build, then a Debian package in the build folder (tavrin_*.deb)
 # make fuzz  — build the libFuzzer targets with clang and run each for FUZZ_SECONDS at once
 # make bench — the benchmarks' tools and a build with them, then start-up, memory and pictures
+# make format — lay out the C and C++ sources with .clang-format (format-check: only check)
 # CLANG=1 builds with clang++ instead of g++ (in build-clang/); WERROR=1 makes every warning
 # of our own code an error, as CI does.
 
@@ -35,7 +36,7 @@ CMAKE_FLAGS += -DTAVRIN_BUILD_TESTS=$(TESTS)
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test install package fuzz bench clean
+.PHONY: all deps build run test install package fuzz bench format format-check clean
 
 all: build
 
@@ -78,6 +79,14 @@ bench:
 	echo; echo "Picture loading (Google Benchmark)"; \
 	build-bench/bench/picturebench || status=1; \
 	exit $$status
+
+format:
+	@scripts/install-deps format
+	scripts/format
+
+format-check:
+	@scripts/install-deps format
+	scripts/format --check
 
 clean:
 	rm -rf build build-sanitize build-clang build-clang-sanitize build-bench $(FUZZ_BUILD)
