@@ -61,8 +61,8 @@ constexpr MenuRow Menu[] = {
 };
 
 constexpr const char *TabOrder[] = {
-    "txtSt1", "txtSt2", "txtSt3", "txtRes", "cmdRes", "cmdExit", "Command1", "Option1", "Option2",
-    "Option3", "Option4", "Option5", "Option6", "Option7", "Text1", "Option8", "Text2",
+    "txtSt1",  "txtSt2",  "txtSt3",  "txtRes",  "cmdRes",  "cmdExit", "Command1", "Option1", "Option2",
+    "Option3", "Option4", "Option5", "Option6", "Option7", "Text1",   "Option8",  "Text2",
 };
 
 } // namespace

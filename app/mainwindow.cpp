@@ -68,15 +68,13 @@ QWidget *makeControl(const formlayout::ControlRow &row, QWidget *parent)
         box->setMaxLength(std::numeric_limits<int>::max());
         return box;
     }
-    case formlayout::Kind::OptionButton:
-        return new WrappingRadioButton(caption, parent);
+    case formlayout::Kind::OptionButton: return new WrappingRadioButton(caption, parent);
     case formlayout::Kind::CommandButton: {
         auto *button = new QPushButton(caption, parent);
         button->setAutoDefault(false);
         return button;
     }
-    case formlayout::Kind::Shape:
-        return new ShapeMarker(parent);
+    case formlayout::Kind::Shape: return new ShapeMarker(parent);
     }
     return nullptr;
 }
@@ -200,9 +198,9 @@ void MainWindow::placeWindow()
 {
     // The design places the client area; the menu bar sits above it, inside the frame.
     const int menuHeight = menuBar()->sizeHint().height();
-    const QRect design(twipsToWholePixels(formlayout::ClientLeft), twipsToWholePixels(formlayout::ClientTop) - menuHeight,
-                       twipsToWholePixels(formlayout::ClientWidth),
-                       twipsToWholePixels(formlayout::ClientHeight) + menuHeight);
+    const QRect design(
+        twipsToWholePixels(formlayout::ClientLeft), twipsToWholePixels(formlayout::ClientTop) - menuHeight,
+        twipsToWholePixels(formlayout::ClientWidth), twipsToWholePixels(formlayout::ClientHeight) + menuHeight);
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         setGeometry(design);

@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 3; ++i)
         window.menuBar()->addAction(QStringLiteral("команда %1").arg(i + 1));
 
-    window.setGeometry(96, 84 - window.menuBar()->sizeHint().height(), 842, 584 + window.menuBar()->sizeHint().height());
+    window.setGeometry(96, 84 - window.menuBar()->sizeHint().height(), 842,
+                       584 + window.menuBar()->sizeHint().height());
     // --stay: the window stays until it is closed, for a look at what the process has mapped.
     if (!QCoreApplication::arguments().contains(QStringLiteral("--stay")))
         new FirstPaintQuit(&window);

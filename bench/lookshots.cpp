@@ -13,13 +13,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QElapsedTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -82,7 +82,8 @@ int main(int argc, char *argv[])
     int shot = 0;
     const auto save = [&](const QString &name) {
         settle(50);
-        const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(shot++, 2, 10, QLatin1Char('0')).arg(name));
+        const QString path =
+            folder.filePath(QStringLiteral("%1-%2.png").arg(shot++, 2, 10, QLatin1Char('0')).arg(name));
         return window.grab().toImage().save(path);
     };
     bool ok = save(QStringLiteral("start"));
@@ -110,7 +111,8 @@ int main(int argc, char *argv[])
 
     // A window of its own: the one top-level window shown besides the main window.
     const auto saveWindow = [&](QWidget *shown, const QString &name) {
-        const QString path = folder.filePath(QStringLiteral("%1-%2.png").arg(shot++, 2, 10, QLatin1Char('0')).arg(name));
+        const QString path =
+            folder.filePath(QStringLiteral("%1-%2.png").arg(shot++, 2, 10, QLatin1Char('0')).arg(name));
         return shown && shown->grab().toImage().save(path);
     };
     auto *dropDown = window.menuBar()->findChild<QMenu *>(QStringLiteral("Dei"));

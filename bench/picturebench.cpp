@@ -18,8 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <malloc.h>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
 
@@ -133,8 +133,7 @@ class Collector : public benchmark::ConsoleReporter
 public:
     Collector()
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular)
-    {
-    }
+    {}
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
@@ -170,7 +169,8 @@ int main(int argc, char *argv[])
     std::fprintf(stderr, "Making the pictures in %s ...\n", qPrintable(folder.path()));
     {
         const QImage screenPhoto = photo(1920, 1080);
-        if (!save(screenPhoto, path("photo-1920x1080.jpg"), "jpeg") || !save(screenPhoto, path("photo-1920x1080.bmp"), "bmp"))
+        if (!save(screenPhoto, path("photo-1920x1080.jpg"), "jpeg")
+            || !save(screenPhoto, path("photo-1920x1080.bmp"), "bmp"))
             return 1;
     }
     if (!save(photo(12000, 9000), path("photo-12000x9000.jpg"), "jpeg"))
@@ -191,9 +191,7 @@ int main(int argc, char *argv[])
         {"wmf_400_records", "drawing.wmf"},
     };
     for (const auto &c : cases) {
-        benchmark::RegisterBenchmark(c.name, loadPicture, path(c.file))
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        benchmark::RegisterBenchmark(c.name, loadPicture, path(c.file))->Unit(benchmark::kMillisecond)->UseRealTime();
     }
 
     Collector collector;

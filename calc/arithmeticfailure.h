@@ -10,8 +10,7 @@ class ArithmeticFailure
 public:
     explicit ArithmeticFailure(QString message)
         : m_message(std::move(message))
-    {
-    }
+    {}
     const QString &message() const { return m_message; }
 
 private:

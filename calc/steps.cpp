@@ -73,9 +73,9 @@ void readBox(Panel &panel, Box box)
 void askMeasure(Panel &panel, float WorkingValues::*value, QStringView prompt)
 {
     const QString answer = panel.dialogs->prompt(panel.window, prompt.toString());
-    storeSingle(panel.values.*value, readNumber(answer),
-                QStringLiteral("Число, введённое в ответ на вопрос «%1», слишком велико.")
-                    .arg(prompt.trimmed().toString()));
+    storeSingle(
+        panel.values.*value, readNumber(answer),
+        QStringLiteral("Число, введённое в ответ на вопрос «%1», слишком велико.").arg(prompt.trimmed().toString()));
 }
 
 void writeBack(Panel &panel, Box box)

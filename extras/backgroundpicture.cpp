@@ -17,8 +17,7 @@ BackgroundPicture::BackgroundPicture(QWidget *window, Canvas *canvas, Dialogs &d
     , m_window(window)
     , m_canvas(canvas)
     , m_dialogs(dialogs)
-{
-}
+{}
 
 void BackgroundPicture::onClick()
 {
@@ -44,12 +43,13 @@ void BackgroundPicture::showPicture()
     const LoadedPicture loaded = PictureLoader::load(m_fileName, visible);
     const QString shownName = QDir::toNativeSeparators(LocalFileName::shown(m_fileName));
     if (!loaded.ok()) {
-        m_dialogs.warning(m_window, QStringLiteral("Рисунок из файла «%1» не показан: %2.").arg(shownName, loaded.error));
+        m_dialogs.warning(m_window,
+                          QStringLiteral("Рисунок из файла «%1» не показан: %2.").arg(shownName, loaded.error));
         return;
     }
     // The part that was drawn shows first, so the warning is read with it in view.
     m_canvas->setPicture(loaded.image);
     if (!loaded.notice.isEmpty())
-        m_dialogs.warning(m_window,
-                          QStringLiteral("Рисунок из файла «%1» показан не полностью: %2.").arg(shownName, loaded.notice));
+        m_dialogs.warning(
+            m_window, QStringLiteral("Рисунок из файла «%1» показан не полностью: %2.").arg(shownName, loaded.notice));
 }

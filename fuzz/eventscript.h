@@ -51,7 +51,7 @@ inline QList<Control> clickableControls(MainWindow &window)
 
 struct Event {
     QByteArray control;
-    QList<QByteArray> boxes;   // BoxCount fields, or fewer
+    QList<QByteArray> boxes; // BoxCount fields, or fewer
     QList<QByteArray> answers;
 };
 

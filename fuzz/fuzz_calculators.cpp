@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QLineEdit *const boxes[eventscript::BoxCount] = {panel.sideA, panel.sideB, panel.height, panel.angleDegrees,
                                                          panel.angleMinutes};
 
-        const auto events = eventscript::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data),
-                                                                        qsizetype(size)));
+        const auto events =
+            eventscript::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
         for (const eventscript::Event &event : events) {
             const QString name = QString::fromUtf8(event.control);
             auto control = std::find_if(controls.begin(), controls.end(),

@@ -27,8 +27,8 @@ void checkRoundTrip(float value, QChar decimalPoint)
     const QString text = numberToText(value, decimalPoint);
     const float back = float(textToNumber(text, decimalPoint));
     if (!(std::fabs(double(back) - double(value)) <= 6e-7 * std::fabs(double(value)))) {
-        std::fprintf(stderr, "%.9g shows as \"%s\", which reads back as %.9g\n", double(value),
-                     qPrintable(text), double(back));
+        std::fprintf(stderr, "%.9g shows as \"%s\", which reads back as %.9g\n", double(value), qPrintable(text),
+                     double(back));
         std::abort();
     }
 }

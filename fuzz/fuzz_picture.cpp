@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QGuiApplication application(*argc, *argv);
     // The files go into memory where the system has a folder there: writing six files for
     // every input to a disk that other work keeps busy can take longer than the time bound.
-    static const QString where = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString where =
+        QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static QTemporaryDir temporary(where + QStringLiteral("/fuzz_picture-XXXXXX"));
     if (!temporary.isValid())
         fail("fuzz_picture", "no temporary folder");
@@ -70,10 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const LoadedPicture loaded = PictureLoader::load(path, Screen);
 
         if (loaded.ok() == loaded.image.isNull())
-            fail(name, "gave", loaded.ok() ? QStringLiteral("no picture and no reason") : QStringLiteral("a picture with a reason"));
+            fail(name, "gave",
+                 loaded.ok() ? QStringLiteral("no picture and no reason") : QStringLiteral("a picture with a reason"));
         if (!loaded.ok() && !isRussian(loaded.error))
             fail(name, "gave a reason that is not in Russian:", loaded.error);
-        if (loaded.ok() && loaded.image.sizeInBytes() > qsizetype(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024)
+        if (loaded.ok()
+            && loaded.image.sizeInBytes() > qsizetype(PictureLoader::AllocationLimitMegabytes) * 1024 * 1024)
             fail(name, "made a picture past the memory bound");
 
         // The content decides, never the name.

@@ -29,11 +29,10 @@ inline int check(const std::uint8_t *data, std::size_t size, metafile::Format fo
         return -1; // not this target's format: keep it out of the corpus
     const metafile::Picture picture = metafile::render(bytes);
     const QImage &image = picture.image;
-    const bool fine = image.isNull()
-        ? !picture.error.isEmpty()
-        : picture.error.isEmpty() && image.format() == QImage::Format_ARGB32_Premultiplied
-            && image.width() <= 16384 && image.height() <= 16384
-            && qint64(image.width()) * image.height() <= 64 * 1024 * 1024;
+    const bool fine = image.isNull() ? !picture.error.isEmpty()
+                                     : picture.error.isEmpty() && image.format() == QImage::Format_ARGB32_Premultiplied
+                                           && image.width() <= 16384 && image.height() <= 16384
+                                           && qint64(image.width()) * image.height() <= 64 * 1024 * 1024;
     if (!fine) {
         std::fprintf(stderr, "metafile of %zu bytes: picture %dx%d, reason \"%s\"\n", size, image.width(),
                      image.height(), qPrintable(picture.error));

@@ -26,6 +26,8 @@ EmfWriter emfCanvas()
 
 } // namespace
 
+// The seeds are written record by record, a file to a statement, as the test tables are.
+// clang-format off
 QList<QByteArray> wmf()
 {
     const QByteArray dib = packedDib(fourColours(), 24);
@@ -104,5 +106,7 @@ QList<QByteArray> emf()
                       .record(0x401B, 5, points).endOfFile());
     return seeds;
 }
+
+// clang-format on
 
 } // namespace metafileseeds

@@ -54,14 +54,47 @@ QByteArray singleBytes(float value)
 void numberTextSeeds(SeedWriter &seeds)
 {
     const char *const texts[] = {
-        "", " ", "12", "2,5", "2.5", "-3", "+4", ",5", "5.", "1 000", "12abc", "1e3", "2,5E-1",
-        "7e", "7e+", "1e400", "-1e400", "1e-400", "0,0000001", "340282350000000000000000000000000000000",
-        "\xc2\xa0" "12", "1\xe2\x80\xaf" "000", "--1", "1..2", "0x10", "inf", "nan",
+        "",
+        " ",
+        "12",
+        "2,5",
+        "2.5",
+        "-3",
+        "+4",
+        ",5",
+        "5.",
+        "1 000",
+        "12abc",
+        "1e3",
+        "2,5E-1",
+        "7e",
+        "7e+",
+        "1e400",
+        "-1e400",
+        "1e-400",
+        "0,0000001",
+        "340282350000000000000000000000000000000",
+        "\xc2\xa0"
+        "12",
+        "1\xe2\x80\xaf"
+        "000",
+        "--1",
+        "1..2",
+        "0x10",
+        "inf",
+        "nan",
     };
     for (const char *text : texts)
         seeds.write(QByteArray(text));
-    const float singles[] = {0.1f, 1.0f, 3.14f, 1e7f, 1e-4f, 9999999.0f, std::numeric_limits<float>::max(),
-                             std::numeric_limits<float>::min(), -2.5f};
+    const float singles[] = {0.1f,
+                             1.0f,
+                             3.14f,
+                             1e7f,
+                             1e-4f,
+                             9999999.0f,
+                             std::numeric_limits<float>::max(),
+                             std::numeric_limits<float>::min(),
+                             -2.5f};
     for (float value : singles)
         seeds.write(singleBytes(value) + numberToText(value, u',').toUtf8());
 }

@@ -27,8 +27,7 @@ void Canvas::ensureMarksLayer()
     m_marks.fill(Qt::transparent);
 }
 
-template<typename Draw>
-void Canvas::drawMark(Draw draw)
+template <typename Draw> void Canvas::drawMark(Draw draw)
 {
     ensureMarksLayer();
     {

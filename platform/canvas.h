@@ -52,8 +52,7 @@ protected:
 
 private:
     void ensureMarksLayer();
-    template<typename Draw>
-    void drawMark(Draw draw);
+    template <typename Draw> void drawMark(Draw draw);
 
     QImage m_picture;
     QImage m_marks;

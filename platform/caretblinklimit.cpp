@@ -32,8 +32,7 @@ bool CaretBlinkLimit::eventFilter(QObject *watched, QEvent *event)
         if (m_flashTime > 0)
             m_timer.start();
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

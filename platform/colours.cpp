@@ -49,14 +49,10 @@ double relativeLuminance(const QColor &colour)
 QColor systemColour(SystemColour colour, const QPalette &palette)
 {
     switch (colour) {
-    case SystemColour::WindowText:
-        return palette.color(QPalette::WindowText);
-    case SystemColour::Highlight:
-        return palette.color(QPalette::Highlight);
-    case SystemColour::ButtonShadow:
-        return palette.color(QPalette::Dark);
-    default:
-        break;
+    case SystemColour::WindowText: return palette.color(QPalette::WindowText);
+    case SystemColour::Highlight: return palette.color(QPalette::Highlight);
+    case SystemColour::ButtonShadow: return palette.color(QPalette::Dark);
+    default: break;
     }
     for (const ClassicColour &classic : ClassicColours) {
         if (classic.colour == colour)

@@ -51,7 +51,8 @@ void fitFileListColumns(QFileDialog &dialog, const QStringList &filters)
     const QRegularExpression pattern(QStringLiteral("\\*(\\.\\w+)"));
     const QMimeDatabase mimeTypes;
     for (auto match = pattern.globalMatch(filters.join(u' ')); match.hasNext();)
-        kinds.append(mimeTypes.mimeTypeForFile(u'x' + match.next().captured(1), QMimeDatabase::MatchExtension).comment());
+        kinds.append(
+            mimeTypes.mimeTypeForFile(u'x' + match.next().captured(1), QMimeDatabase::MatchExtension).comment());
     QStringList sizes;
     for (const qint64 unit : {qint64(1), qint64(1) << 10, qint64(1) << 20, qint64(1) << 30})
         sizes.append(system.formattedDataSize(unit * 1023 + unit * 1013 / 1024));
@@ -93,8 +94,7 @@ void fitFileListColumns(QFileDialog &dialog, const QStringList &filters)
 
 QtDialogs::QtDialogs(std::function<bool()> ownTitleBars)
     : m_ownTitleBars(std::move(ownTitleBars))
-{
-}
+{}
 
 QString QtDialogs::prompt(QWidget *parent, const QString &text)
 {

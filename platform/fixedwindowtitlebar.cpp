@@ -53,7 +53,8 @@ FixedWindowTitleBar *FixedWindowTitleBar::addTo(QWidget *window)
 {
     // Qt lets no title bar hint stand beside the frameless one: they go, the bar draws them.
     constexpr Qt::WindowFlags TitleBarHints = Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-        | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint;
+                                              | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                              | Qt::WindowContextHelpButtonHint;
     window->setWindowFlags((window->windowFlags() & ~TitleBarHints) | Qt::FramelessWindowHint);
     if (window->layout()) {
         // The layout fits the window to its contents and this margin, fixed size or not.
@@ -103,16 +104,12 @@ bool FixedWindowTitleBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget()) {
         switch (event->type()) {
-        case QEvent::Resize:
-            fitToWindow();
-            break;
+        case QEvent::Resize: fitToWindow(); break;
         case QEvent::WindowTitleChange:
             setAccessibleName(parentWidget()->windowTitle());
             update();
             break;
-        case QEvent::ActivationChange:
-            showActivation();
-            break;
+        case QEvent::ActivationChange: showActivation(); break;
         case QEvent::Paint: {
             // Without a frame the window would melt into one of the same colour beneath it:
             // a line round it, drawn before its children.
@@ -121,8 +118,7 @@ bool FixedWindowTitleBar::eventFilter(QObject *watched, QEvent *event)
             painter.drawRect(parentWidget()->rect().adjusted(0, 0, -1, -1));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -146,7 +142,8 @@ void FixedWindowTitleBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), colours.color(QPalette::Window));
     // The bar's share of the line round the window.
     painter.setPen(colours.color(QPalette::Mid));
-    painter.drawPolyline(QPolygon{QPoint(0, height()), QPoint(0, 0), QPoint(width() - 1, 0), QPoint(width() - 1, height())});
+    painter.drawPolyline(
+        QPolygon{QPoint(0, height()), QPoint(0, 0), QPoint(width() - 1, 0), QPoint(width() - 1, height())});
     const QIcon icon = window()->windowIcon();
     if (!icon.isNull())
         icon.paint(&painter, QRect(IconLeft, (Height - IconSide) / 2, IconSide, IconSide));

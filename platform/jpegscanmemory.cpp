@@ -13,7 +13,11 @@ namespace {
 class ByteStream
 {
 public:
-    explicit ByteStream(QIODevice &device) : m_device(device) { m_device.seek(0); }
+    explicit ByteStream(QIODevice &device)
+        : m_device(device)
+    {
+        m_device.seek(0);
+    }
 
     int byte()
     {
@@ -91,7 +95,8 @@ qint64 coefficientBytes(qint64 width, qint64 height, const QList<Component> &com
     };
     qint64 bytes = 0;
     for (const Component &component : components)
-        bytes += blocks(width, component.horizontal, horizontalMax) * blocks(height, component.vertical, verticalMax) * 64 * 2;
+        bytes += blocks(width, component.horizontal, horizontalMax) * blocks(height, component.vertical, verticalMax)
+                 * 64 * 2;
     return bytes;
 }
 

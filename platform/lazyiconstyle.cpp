@@ -16,8 +16,7 @@ public:
     DeferredStandardIcon(const QStyle *style, QStyle::StandardPixmap kind)
         : m_style(style)
         , m_kind(kind)
-    {
-    }
+    {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {

@@ -102,8 +102,8 @@ double textToNumber(QStringView text, QChar decimalPoint)
     }
 
     double value = 0.0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value,
-                                              std::chars_format::general);
+    const auto [end, error] =
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), value, std::chars_format::general);
     Q_UNUSED(end);
     if (error == std::errc::result_out_of_range) {
         if (!seenSignificant) {
@@ -125,8 +125,7 @@ QString numberToText(float value, QChar decimalPoint)
         return QStringLiteral("0");
     // to_chars with the general format and a precision is the printf %.7G rule.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value),
-                                      std::chars_format::general, 7);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, double(value), std::chars_format::general, 7);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
     for (QChar &c : text) {
         if (c == u'.')

@@ -25,8 +25,8 @@ std::span<const PictureFormat> shownPictureFormats()
 bool isShownReaderFormat(QByteArrayView readerFormat)
 {
     return !readerFormat.isEmpty() && std::any_of(std::begin(Formats), std::end(Formats), [&](const PictureFormat &f) {
-               return f.readerFormat == readerFormat;
-           });
+        return f.readerFormat == readerFormat;
+    });
 }
 
 QString notAPictureReason()

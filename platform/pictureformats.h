@@ -12,10 +12,10 @@
 // loader accepts what it names, the file dialog filters by it, and a file of any other
 // kind is refused in words that name every one of them.
 struct PictureFormat {
-    QStringView name;             // as a message names it
-    QByteArrayView readerFormat;  // Qt's image reader for it; empty where our own player reads it
-    QStringView patterns;         // the file names the dialog lists for it
-    QStringView group;            // the dialog's filter of its kind; empty: only among every picture
+    QStringView name;            // as a message names it
+    QByteArrayView readerFormat; // Qt's image reader for it; empty where our own player reads it
+    QStringView patterns;        // the file names the dialog lists for it
+    QStringView group;           // the dialog's filter of its kind; empty: only among every picture
 };
 
 std::span<const PictureFormat> shownPictureFormats();

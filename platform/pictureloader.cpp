@@ -32,7 +32,9 @@ LoadedPicture failure(const QString &reason)
 
 QString tooLarge(QSize size)
 {
-    return QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать").arg(size.width()).arg(size.height());
+    return QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать")
+        .arg(size.width())
+        .arg(size.height());
 }
 
 // The picture cut to what can show, or left whole when no size is given.
@@ -64,8 +66,8 @@ QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint
 {
     QByteArray height(4, '\0');
     qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt), height.data());
-    return {{0, BitmapHeightAt}, BoundedFileReader::Range::of(height),
-            {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
+    return {
+        {0, BitmapHeightAt}, BoundedFileReader::Range::of(height), {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
 // Our own player draws a metafile from its bytes in memory, only the part that can show.
@@ -89,7 +91,7 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     const QByteArray head = file.peek(BitmapHeightAt + 4);
     const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
     const bool turned = runsFromTheTop(head);
-    BoundedFileReader view(file, png       ? pngChunksToRead(file, readable)
+    BoundedFileReader view(file, png      ? pngChunksToRead(file, readable)
                                  : turned ? bitmapFromTheBottom(head, readable)
                                           : QList<BoundedFileReader::Range>{{0, readable}});
     const qint64 decoderBytes = jpegScanMemory(view);
@@ -145,9 +147,10 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
     // By the name's own bytes, and without waiting: a pipe or a device could be read for ever,
     // and opening one may already wait or do something.
     const QByteArray path = LocalFileName::toBytes(fileName);
-    struct stat status {};
+    struct stat status = {};
     if (::stat(path.constData(), &status) != 0)
-        return failure(errno == EACCES ? QStringLiteral("файл не удаётся открыть для чтения") : QStringLiteral("такого файла нет"));
+        return failure(errno == EACCES ? QStringLiteral("файл не удаётся открыть для чтения")
+                                       : QStringLiteral("такого файла нет"));
     if (S_ISDIR(status.st_mode))
         return failure(QStringLiteral("это папка, а не файл"));
     if (!S_ISREG(status.st_mode))

@@ -10,8 +10,7 @@
 PngIconEngine::PngIconEngine(QString pathPattern, QList<int> sizes)
     : m_pathPattern(std::move(pathPattern))
     , m_sizes(std::move(sizes))
-{
-}
+{}
 
 int PngIconEngine::bestSizeFor(const QSize &size) const
 {

@@ -24,7 +24,9 @@ constexpr qint64 MaxFileSize = 1024 * 1024;
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) { }
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {}
     ~Descriptor()
     {
         if (m_fd >= 0)
@@ -49,7 +51,7 @@ private:
 QByteArray realFile(const QByteArray &path, bool &exists)
 {
     exists = false;
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(path.constData(), &status) != 0)
         return errno == ENOENT ? path : QByteArray();
     QByteArray target = path;
@@ -70,7 +72,7 @@ QByteArray realFile(const QByteArray &path, bool &exists)
 bool readFile(const QByteArray &path, QByteArray &bytes, mode_t &mode)
 {
     const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    struct stat status {};
+    struct stat status = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxFileSize)
         return false;
     mode = status.st_mode & 07777;
@@ -94,10 +96,10 @@ bool readFile(const QByteArray &path, QByteArray &bytes, mode_t &mode)
 QByteArray valueText(const QString &value)
 {
     const QByteArray utf8 = value.toUtf8();
-    const bool plain = !utf8.isEmpty() && !utf8.startsWith(' ') && !utf8.endsWith(' ')
+    const bool plain =
+        !utf8.isEmpty() && !utf8.startsWith(' ') && !utf8.endsWith(' ')
         && std::none_of(utf8.begin(), utf8.end(), [](char c) {
-               return c == ',' || c == ';' || c == '"' || c == '=' || c == '\\' || c == '#' || quint8(c) < 0x20
-;
+               return c == ',' || c == ';' || c == '"' || c == '=' || c == '\\' || c == '#' || quint8(c) < 0x20;
            });
     if (plain)
         return utf8;
@@ -116,7 +118,8 @@ QByteArray valueText(const QString &value)
 }
 
 // The file's lines with the key's line set, every other line as it was.
-QByteArray withEntry(const QByteArray &content, const QByteArray &section, const QByteArray &key, const QByteArray &value)
+QByteArray withEntry(const QByteArray &content, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &value)
 {
     QByteArrayList lines = content.split('\n');
     const bool endsWithNewline = content.isEmpty() || content.endsWith('\n');
@@ -191,14 +194,12 @@ mode_t newFileMode()
 
 QtSettingsStore::QtSettingsStore(QString folder)
     : m_folder(std::move(folder))
-{
-}
+{}
 
 bool SettingsStore::writeAll(const QString &application, const QString &section, std::span<const Entry> entries)
 {
-    return std::all_of(entries.begin(), entries.end(), [&](const Entry &entry) {
-        return write(application, section, entry.key, entry.value);
-    });
+    return std::all_of(entries.begin(), entries.end(),
+                       [&](const Entry &entry) { return write(application, section, entry.key, entry.value); });
 }
 
 bool QtSettingsStore::write(const QString &application, const QString &section, const QString &key,
@@ -210,13 +211,14 @@ bool QtSettingsStore::write(const QString &application, const QString &section, 
 
 bool QtSettingsStore::writeAll(const QString &application, const QString &section, std::span<const Entry> entries)
 {
-    const QString base = m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                            : m_folder;
+    const QString base =
+        m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : m_folder;
     const QString folder = base + QLatin1Char('/') + application;
     if (base.isEmpty() || !QDir().mkpath(folder))
         return false;
     bool exists = false;
-    const QByteArray target = realFile(QFile::encodeName(folder + QLatin1Char('/') + application + QStringLiteral(".conf")), exists);
+    const QByteArray target =
+        realFile(QFile::encodeName(folder + QLatin1Char('/') + application + QStringLiteral(".conf")), exists);
     if (target.isEmpty())
         return false;
     QByteArray content;
@@ -224,7 +226,8 @@ bool QtSettingsStore::writeAll(const QString &application, const QString &sectio
     if (exists && !readFile(target, content, mode))
         return false;
     // A section named General holds QSettings' keys without a group, so its own is "%General".
-    const QByteArray sectionName = section.compare(u"General", Qt::CaseInsensitive) == 0 ? "%General" : section.toUtf8();
+    const QByteArray sectionName =
+        section.compare(u"General", Qt::CaseInsensitive) == 0 ? "%General" : section.toUtf8();
     for (const Entry &entry : entries)
         content = withEntry(content, sectionName, entry.key.toUtf8(), valueText(entry.value));
     return replaceFile(target, content, mode);

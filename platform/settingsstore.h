@@ -38,8 +38,7 @@ class QtSettingsStore final : public SettingsStore
 public:
     explicit QtSettingsStore(QString folder = QString());
 
-    bool write(const QString &application, const QString &section, const QString &key,
-               const QString &value) override;
+    bool write(const QString &application, const QString &section, const QString &key, const QString &value) override;
     bool writeAll(const QString &application, const QString &section, std::span<const Entry> entries) override;
 
 private:

@@ -25,8 +25,8 @@ inline constexpr int twipsToWholePixels(int twips)
 
 inline constexpr QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(twipsToWholePixels(left), twipsToWholePixels(top),
-                 twipsToWholePixels(width), twipsToWholePixels(height));
+    return QRect(twipsToWholePixels(left), twipsToWholePixels(top), twipsToWholePixels(width),
+                 twipsToWholePixels(height));
 }
 
 inline QPointF twipsPoint(double x, double y)

@@ -5,8 +5,7 @@
 
 VisibleFocusStyle::VisibleFocusStyle(QStyle *base)
     : QProxyStyle(base)
-{
-}
+{}
 
 void VisibleFocusStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                                     const QWidget *widget) const

@@ -15,8 +15,7 @@ namespace {
 struct FreeReply {
     void operator()(void *reply) const { std::free(reply); }
 };
-template<typename Reply>
-using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
+template <typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
 
 // The frame in the X server's pixels: the window's place on the root window, grown by the
 // margins the window manager publishes in _NET_FRAME_EXTENTS. Empty when it publishes none.

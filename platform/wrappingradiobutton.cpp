@@ -17,8 +17,7 @@ class AccessibleOptionButton : public QAccessibleWidget
 public:
     explicit AccessibleOptionButton(WrappingRadioButton *button)
         : QAccessibleWidget(button, QAccessible::RadioButton)
-    {
-    }
+    {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -106,8 +105,8 @@ void WrappingRadioButton::paintEvent(QPaintEvent *)
     // The indicator, vertically centred as the classic option button has it.
     const QRect indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, this);
     QStyleOptionButton indicatorOption = option;
-    indicatorOption.rect = QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(),
-                                 indicator.height());
+    indicatorOption.rect =
+        QRect(indicator.left(), (height() - indicator.height()) / 2, indicator.width(), indicator.height());
     style()->drawPrimitive(QStyle::PE_IndicatorRadioButton, &indicatorOption, &painter, this);
 
     const QRect room = captionRect();

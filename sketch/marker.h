@@ -25,16 +25,15 @@ inline constexpr std::uint32_t Red = 0x0000FF;
 
 // The rectangle: a square in red cross hatching.
 inline constexpr MarkerSettings CrossHatchedSquare{
-    .visible = true, .kind = ShapeMarker::Kind::Square, .fillColour = Red,
-    .fillStyle = ShapeMarker::FillStyle::Cross};
+    .visible = true, .kind = ShapeMarker::Kind::Square, .fillColour = Red, .fillStyle = ShapeMarker::FillStyle::Cross};
 // The circle from the panel: an oval with upward hatching; its back colour never shows.
-inline constexpr MarkerSettings HatchedOval{
-    .visible = true, .kind = ShapeMarker::Kind::Oval, .backColour = Red,
-    .fillStyle = ShapeMarker::FillStyle::UpwardDiagonal};
+inline constexpr MarkerSettings HatchedOval{.visible = true,
+                                            .kind = ShapeMarker::Kind::Oval,
+                                            .backColour = Red,
+                                            .fillStyle = ShapeMarker::FillStyle::UpwardDiagonal};
 // The circle from the menu: a solid red oval.
 inline constexpr MarkerSettings SolidOval{
-    .visible = true, .kind = ShapeMarker::Kind::Oval, .fillColour = Red,
-    .fillStyle = ShapeMarker::FillStyle::Solid};
+    .visible = true, .kind = ShapeMarker::Kind::Oval, .fillColour = Red, .fillStyle = ShapeMarker::FillStyle::Solid};
 // The sketches button: shown solid, in whatever kind and colour it has.
 inline constexpr MarkerSettings ShownSolid{.visible = true, .fillStyle = ShapeMarker::FillStyle::Solid};
 inline constexpr MarkerSettings Hidden{.visible = false};

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "aboutwindow.h"
 #include "application.h"
-#include "mainwindow.h"
 #include "formdriver.h"
 #include "linecontrol.h"
+#include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
@@ -192,20 +192,22 @@ void TestAboutWindow::creditsAreSentencesAboveTheSeparator()
     auto *lblTitle = about->findChild<QLabel *>(QStringLiteral("lblTitle"));
     auto *shadow = about->findChild<LineControl *>(QStringLiteral("Line1_1"));
     QVERIFY(lblTitle && shadow);
-    const QRect text = QFontMetrics(lblTitle->font())
-                           .boundingRect(lblTitle->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                         lblTitle->text());
+    const QRect text =
+        QFontMetrics(lblTitle->font())
+            .boundingRect(lblTitle->contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, lblTitle->text());
     QVERIFY2(lblTitle->y() + text.bottom() < shadow->geometry().center().y(),
              qPrintable(QStringLiteral("the text ends at %1").arg(lblTitle->y() + text.bottom())));
 }
 
 void TestAboutWindow::closingDestroysIt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("how");
     QTest::newRow("OK") << "OK";
     QTest::newRow("Enter") << "Enter";
     QTest::newRow("Esc") << "Esc";
     QTest::newRow("close button") << "close";
+    // clang-format on
 }
 
 void TestAboutWindow::closingDestroysIt()

@@ -29,6 +29,7 @@ const QStringList Prompts{
 
 void TestAngle::fromBoxes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("degrees");
@@ -44,6 +45,7 @@ void TestAngle::fromBoxes_data()
     QTest::newRow("no angle") << "3" << "4" << "0" << "0" << "0";
     QTest::newRow("a side of 0") << "0" << "4" << "45" << "0" << "0";
     QTest::newRow("every box at 0") << "0" << "0" << "0" << "0" << "0";
+    // clang-format on
 }
 
 void TestAngle::fromBoxes()
@@ -69,6 +71,7 @@ void TestAngle::fromBoxes()
 
 void TestAngle::fromPrompts_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QStringList>("after"); // txtSt1, txtSt2, txtSt3, Text1, Text2, txtRes
     QTest::addColumn<float>("x");
@@ -87,6 +90,7 @@ void TestAngle::fromPrompts_data()
         << QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("9"), QStringLiteral("0"),
                        QStringLiteral("0"), QStringLiteral("0")}
         << 0.0f;
+    // clang-format on
 }
 
 void TestAngle::fromPrompts()

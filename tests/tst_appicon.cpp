@@ -26,6 +26,7 @@ void TestAppIcon::initTestCase()
 
 void TestAppIcon::windowIconHasEverySize_data()
 {
+    // clang-format off
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("drawn");
     // The sizes it has, and between them the next larger picture scaled down.
@@ -36,6 +37,7 @@ void TestAppIcon::windowIconHasEverySize_data()
     QTest::newRow("20 px, from 32") << 20 << 20;
     // Larger than any: the largest, as it is.
     QTest::newRow("64 px, the 48 one") << 64 << 48;
+    // clang-format on
 }
 
 void TestAppIcon::windowIconHasEverySize()

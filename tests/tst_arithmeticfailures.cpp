@@ -41,6 +41,7 @@ void computeEarlierFigure(FormDriver &form)
 
 void TestArithmeticFailures::failure_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("boxes"); // txtSt1, txtSt2, txtSt3, Text1, Text2; txtRes holds "16"
     QTest::addColumn<QStringList>("prompts");
@@ -109,6 +110,7 @@ void TestArithmeticFailures::failure_data()
     QTest::newRow("sides whose product is beyond the single range, at 1°")
         << "PR8" << list({"2", "5", "0", "0", "0"}) << anglePrompts << list({"1e20", "1e20", "1", "0"})
         << SidesTooLarge << list({"2", "5", "0", "0", "0"}) << &WorkingValues::S << 16.0f;
+    // clang-format on
 }
 
 void TestArithmeticFailures::failure()

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backgroundpicture.h"
 #include "canvas.h"
-#include "mainwindow.h"
 #include "formdriver.h"
+#include "mainwindow.h"
 #include "picturefixtures.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
@@ -109,6 +109,7 @@ QColor TestBackgroundPicture::shownAt(QPoint canvasPoint) const
 
 void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler_data()
 {
+    // clang-format off
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<bool>("runs");
     QTest::newRow("free area") << FreeArea << true;
@@ -118,6 +119,7 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler_data()
     QTest::newRow("an entry box") << OnTxtSt1 << false;
     QTest::newRow("an option button") << OnOption1 << false;
     QTest::newRow("the menu bar, right of its commands") << QPoint(700, -8) << false;
+    // clang-format on
 }
 
 void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
@@ -133,6 +135,7 @@ void TestBackgroundPicture::clickOnFreeAreaRunsTheHandler()
 
 void TestBackgroundPicture::captionIsTheAnswer_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("titleBar"); // what the window hands the window manager
     QTest::newRow("a word") << "Квадраты" << "Квадраты";
@@ -140,6 +143,7 @@ void TestBackgroundPicture::captionIsTheAnswer_data()
     QTest::newRow("cancelled: empty, and the title bar shows nothing") << "" << " ";
     QTest::newRow("blanks kept") << "  две  площади " << "  две  площади ";
     QTest::newRow("a modified mark's placeholder, as typed") << "[*] круг" << "[*] круг";
+    // clang-format on
 }
 
 void TestBackgroundPicture::captionIsTheAnswer()
@@ -155,19 +159,22 @@ void TestBackgroundPicture::captionIsTheAnswer()
 
 void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("tolerance");
     QTest::newRow("bitmap") << "small.bmp" << 0;
     QTest::newRow("PNG") << "small.png" << 0;
     QTest::newRow("JPEG") << "small.jpg" << 12;
     QTest::newRow("metafile") << "small.wmf" << 0;
+    // clang-format on
 }
 
 void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
 {
     QFETCH(QString, name);
     QFETCH(int, tolerance);
-    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Квадраты")).expectOpenFile(file(name));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Квадраты"))
+        .expectOpenFile(file(name));
     clickAt(FreeArea);
     QCOMPARE(m_form->dialogs.warnings(), QStringList());
     QCOMPARE(canvas()->picture().size(), QSize(40, 30));
@@ -181,13 +188,14 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
 
 void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()
 {
-    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString())
+        .expectOpenFile(file(QStringLiteral("small.png")));
     clickAt(FreeArea);
     QCOMPARE(m_form->dialogs.lastStartPath(), QString());
     // The formats that the loader takes and that a refusal names, and no others.
-    QCOMPARE(m_form->dialogs.lastFilters(), list({"Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.wmf *.emf)",
-                                                 "Точечные рисунки (*.bmp)", "Фотографии JPEG (*.jpg *.jpeg)",
-                                                 "Метафайлы (*.wmf *.emf)", "Все файлы (*)"}));
+    QCOMPARE(m_form->dialogs.lastFilters(),
+             list({"Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.wmf *.emf)", "Точечные рисунки (*.bmp)",
+                   "Фотографии JPEG (*.jpg *.jpeg)", "Метафайлы (*.wmf *.emf)", "Все файлы (*)"}));
 
     m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(QString());
     clickAt(FreeArea);
@@ -225,12 +233,14 @@ void TestBackgroundPicture::firstCancelLeavesBackgroundPlain()
 
 void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // written unless null
     QTest::addColumn<QString>("reason");
     QTest::newRow("random bytes named .bmp") << "noise.bmp" << QByteArray(300, '\x5A') << "это не рисунок";
     QTest::newRow("empty file") << "empty.jpg" << QByteArray("") << "файл пуст";
     QTest::newRow("missing path") << "nowhere.png" << QByteArray() << "такого файла нет";
+    // clang-format on
 }
 
 void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
@@ -245,7 +255,8 @@ void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
     clickAt(FreeArea);
     QCOMPARE(canvas()->picture().size(), QSize(20, 20));
 
-    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("сломанный")).expectOpenFile(file(name));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("сломанный"))
+        .expectOpenFile(file(name));
     clickAt(FreeArea);
     QCOMPARE(m_form->dialogs.warnings().size(), 1);
     const QString warning = m_form->dialogs.warnings().front();
@@ -259,6 +270,7 @@ void TestBackgroundPicture::brokenFileWarnsAndKeepsThePicture()
 
 void TestBackgroundPicture::partlyDrawnPictureShowsThenWarns_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QSize>("size");
@@ -269,6 +281,7 @@ void TestBackgroundPicture::partlyDrawnPictureShowsThenWarns_data()
     QTest::newRow("more painting than a picture may do")
         << "busy.wmf" << overworkedMetafile() << QSize(1024, 1024)
         << "рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время";
+    // clang-format on
 }
 
 // What was drawn replaces the previous background, and then the one warning says it is
@@ -287,9 +300,8 @@ void TestBackgroundPicture::partlyDrawnPictureShowsThenWarns()
 
     m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("часть")).expectOpenFile(file(name));
     clickAt(FreeArea);
-    QCOMPARE(m_form->dialogs.warnings(),
-             QStringList{QStringLiteral("Рисунок из файла «%1» показан не полностью: %2.")
-                             .arg(QDir::toNativeSeparators(file(name)), reason)});
+    QCOMPARE(m_form->dialogs.warnings(), QStringList{QStringLiteral("Рисунок из файла «%1» показан не полностью: %2.")
+                                                         .arg(QDir::toNativeSeparators(file(name)), reason)});
     QCOMPARE(canvas()->picture().size(), size);
     QVERIFY(near(shownAt(QPoint(2, 2)), Red, 0));
     QCOMPARE(m_form->window.windowTitle(), QStringLiteral("часть"));
@@ -303,7 +315,8 @@ void TestBackgroundPicture::newPictureErasesMarksNotTheMarker()
     const QPoint onMark(100, 480);
     QCOMPARE(shownAt(onMark), QColor(Qt::black));
 
-    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("large.jpg")));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString())
+        .expectOpenFile(file(QStringLiteral("large.jpg")));
     clickAt(FreeArea);
     QCOMPARE(m_form->dialogs.warnings(), QStringList());
     // The picture's red quarter reaches this far; the line drawn before it is gone.
@@ -318,7 +331,8 @@ void TestBackgroundPicture::mainWindowGetsTheFocus()
     other->show();
     other->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(other));
-    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString()).expectOpenFile(file(QStringLiteral("small.png")));
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QString())
+        .expectOpenFile(file(QStringLiteral("small.png")));
     QMetaObject::invokeMethod(m_form->window.findChild<BackgroundPicture *>(), &BackgroundPicture::onClick);
     QVERIFY(QTest::qWaitForWindowActive(&m_form->window));
     other->close();

@@ -28,9 +28,11 @@ int flashTime()
 
 void TestCaretBlinkLimit::blinkingStopsAndInputRestartsIt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("input");
     QTest::newRow("a key press") << "key";
     QTest::newRow("a click") << "click";
+    // clang-format on
 }
 
 void TestCaretBlinkLimit::blinkingStopsAndInputRestartsIt()

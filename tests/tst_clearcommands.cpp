@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
-#include "mainwindow.h"
 #include "formdriver.h"
+#include "mainwindow.h"
 #include "scripteddialogs.h"
 #include "settingsstore.h"
 #include "shapemarker.h"
@@ -95,9 +95,11 @@ void TestClearCommands::run(const QString &command)
 
 void TestClearCommands::blanksEveryFieldAndHidesTheMarker_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("command");
     QTest::newRow("button очистить") << "Command1";
     QTest::newRow("menu очистка") << "OS";
+    // clang-format on
 }
 
 void TestClearCommands::blanksEveryFieldAndHidesTheMarker()
@@ -115,7 +117,9 @@ void TestClearCommands::blanksEveryFieldAndHidesTheMarker()
 
 void TestClearCommands::leavesValuesDrawingsAndSettingsAlone_data()
 {
+    // clang-format off
     blanksEveryFieldAndHidesTheMarker_data();
+    // clang-format on
 }
 
 void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
@@ -152,11 +156,13 @@ void TestClearCommands::leavesValuesDrawingsAndSettingsAlone()
 
 void TestClearCommands::twiceIsOnce_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
     QTest::newRow("button twice") << "Command1" << "Command1";
     QTest::newRow("menu twice") << "OS" << "OS";
     QTest::newRow("button, then menu") << "Command1" << "OS";
+    // clang-format on
 }
 
 void TestClearCommands::twiceIsOnce()
@@ -180,6 +186,7 @@ void TestClearCommands::twiceIsOnce()
 
 void TestClearCommands::calculatorReadsClearedBoxesAsZero_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("calculator");
     QTest::addColumn<QString>("prompt"); // answered with a cancel, unless empty
@@ -195,6 +202,7 @@ void TestClearCommands::calculatorReadsClearedBoxesAsZero_data()
         row("Option6", "введите третью сторону треугольника ");
         row("Option8");
     }
+    // clang-format on
 }
 
 void TestClearCommands::calculatorReadsClearedBoxesAsZero()

@@ -24,6 +24,7 @@ private Q_SLOTS:
 
 void TestColours::designColours_data()
 {
+    // clang-format off
     QTest::addColumn<uint>("bgr");
     QTest::addColumn<QColor>("expected");
     QTest::newRow("red in the low byte") << 0x0000FFu << QColor(255, 0, 0);
@@ -33,6 +34,7 @@ void TestColours::designColours_data()
     QTest::newRow("mixed") << 0x123456u << QColor(0x56, 0x34, 0x12);
     QTest::newRow("white") << 0xFFFFFFu << QColor(255, 255, 255);
     QTest::newRow("black") << 0x000000u << QColor(0, 0, 0);
+    // clang-format on
 }
 
 void TestColours::designColours()
@@ -44,6 +46,7 @@ void TestColours::designColours()
 
 void TestColours::systemColours_data()
 {
+    // clang-format off
     QTest::addColumn<SystemColour>("colour");
     QTest::addColumn<QColor>("expected");
     // A palette whose roles are all told apart, so each colour shows where it came from.
@@ -53,6 +56,7 @@ void TestColours::systemColours_data()
     QTest::newRow("12 application workspace, classic grey") << SystemColour::ApplicationWorkspace << QColor(0x80, 0x80, 0x80);
     QTest::newRow("13 highlight, from the palette") << SystemColour::Highlight << QColor(0x11, 0x22, 0x33);
     QTest::newRow("16 button shadow, the palette's dark") << SystemColour::ButtonShadow << QColor(0x44, 0x55, 0x66);
+    // clang-format on
 }
 
 void TestColours::systemColours()
@@ -70,6 +74,7 @@ void TestColours::systemColours()
 
 void TestColours::captionColour_data()
 {
+    // clang-format off
     QTest::addColumn<QColor>("back");
     QTest::addColumn<QColor>("caption");
     const QColor white(Qt::white);
@@ -84,6 +89,7 @@ void TestColours::captionColour_data()
     QTest::newRow("dark red") << QColor(0xC0, 0x00, 0x00) << white;
     QTest::newRow("white") << white << black;
     QTest::newRow("black") << black << white;
+    // clang-format on
 }
 
 void TestColours::captionColour()
@@ -111,11 +117,13 @@ double referenceContrast(const QColor &one, const QColor &other)
 
 void TestColours::contrastOfEveryLevel_data()
 {
+    // clang-format off
     QTest::addColumn<QRgb>("channels"); // which channels take the level; the others stay 0
     QTest::newRow("red") << qRgb(1, 0, 0);
     QTest::newRow("green") << qRgb(0, 1, 0);
     QTest::newRow("blue") << qRgb(0, 0, 1);
     QTest::newRow("grey") << qRgb(1, 1, 1);
+    // clang-format on
 }
 
 void TestColours::contrastOfEveryLevel()

@@ -12,19 +12,19 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QScreen>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QTreeView>
 
 #include <functional>
 
@@ -112,6 +112,7 @@ void TestDialogs::applicationNames()
 
 void TestDialogs::prompt_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accept");
@@ -123,6 +124,7 @@ void TestDialogs::prompt_data()
     QTest::newRow("nothing typed") << u"радиус"_s << QString() << true << QString();
     QTest::newRow("cancelled after typing") << u"высота h"_s << u"12"_s << false << QString();
     QTest::newRow("a very long answer") << u"сторона"_s << QString(40000, u'9') << true << QString(40000, u'9');
+    // clang-format on
 }
 
 void TestDialogs::prompt()
@@ -156,8 +158,8 @@ void TestDialogs::fileDialogShowsItsColumnsWhole()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QVERIFY(QDir(folder.path()).mkdir(u"рисунки"_s));
-    const QStringList names{u"квадрат.bmp"_s, u"фото.jpg"_s, u"фото.jpeg"_s, u"круг.png"_s,
-                            u"ромб.gif"_s, u"схема.wmf"_s, u"схема.emf"_s};
+    const QStringList names{u"квадрат.bmp"_s, u"фото.jpg"_s,  u"фото.jpeg"_s, u"круг.png"_s,
+                            u"ромб.gif"_s,    u"схема.wmf"_s, u"схема.emf"_s};
     for (const QString &name : names) {
         QFile file(QDir(folder.path()).filePath(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -225,7 +227,8 @@ void TestDialogs::promptWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
 
     Seen seen;
-    askWith(u"введите сторону а"_s, seen, [](QInputDialog *dialog) { dialog->reject(); }, &main);
+    askWith(
+        u"введите сторону а"_s, seen, [](QInputDialog *dialog) { dialog->reject(); }, &main);
 
     // A fixed-size question: it closes, and there is nothing to minimise, maximise or resize.
     QVERIFY(seen.flags.testFlag(Qt::WindowCloseButtonHint));
@@ -245,6 +248,7 @@ enum class Closing { BarsCloseButton, Escape, Accept };
 
 void TestDialogs::fixedDialogsTitleBar_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("warning");
     QTest::addColumn<TitleBars>("titleBars");
     QTest::addColumn<Closing>("closing");
@@ -258,6 +262,7 @@ void TestDialogs::fixedDialogsTitleBar_data()
     QTest::newRow("warning, platform's frame") << true << TitleBars::AsThePlatformSays << Closing::Accept << QString();
     QTest::newRow("warning, own bar, its close button") << true << TitleBars::QtWouldDrawThem << Closing::BarsCloseButton << QString();
     QTest::newRow("warning, own bar, Esc") << true << TitleBars::QtWouldDrawThem << Closing::Escape << QString();
+    // clang-format on
 }
 
 void TestDialogs::fixedDialogsTitleBar()
@@ -303,12 +308,14 @@ void TestDialogs::fixedDialogsTitleBar()
                 barButtons << button->accessibleName();
             barTitle = bar->accessibleName();
             if (bar->geometry() != QRect(0, 0, dialog->width(), FixedWindowTitleBar::Height))
-                problem += u"the bar lies at %1,%2 %3×%4; "_s.arg(bar->x()).arg(bar->y()).arg(bar->width()).arg(bar->height());
+                problem +=
+                    u"the bar lies at %1,%2 %3×%4; "_s.arg(bar->x()).arg(bar->y()).arg(bar->width()).arg(bar->height());
         }
         // The dialog's contents keep below the bar, whole.
         for (const QWidget *child : dialog->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-            if (child != bar && child->isVisible() && !QRect(0, own ? FixedWindowTitleBar::Height : 0,
-                    dialog->width(), dialog->height()).contains(child->geometry()))
+            if (child != bar && child->isVisible()
+                && !QRect(0, own ? FixedWindowTitleBar::Height : 0, dialog->width(), dialog->height())
+                        .contains(child->geometry()))
                 problem += QLatin1String(child->metaObject()->className()) + u" outside the client area; "_s;
         }
         if (auto *edit = dialog->findChild<QLineEdit *>())
@@ -318,12 +325,8 @@ void TestDialogs::fixedDialogsTitleBar()
             if (bar)
                 QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
             break;
-        case Closing::Escape:
-            QTest::keyClick(dialog, Qt::Key_Escape);
-            break;
-        case Closing::Accept:
-            QTest::keyClick(dialog, Qt::Key_Return);
-            break;
+        case Closing::Escape: QTest::keyClick(dialog, Qt::Key_Escape); break;
+        case Closing::Accept: QTest::keyClick(dialog, Qt::Key_Return); break;
         }
     });
 

@@ -58,6 +58,7 @@ const QStringList Fresh = list({"0", "0", "0", "0", "0", ""});
 
 void TestFigures::calculators_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("before"); // txtSt1, txtSt2, txtSt3, Text1, Text2, txtRes
     QTest::addColumn<QStringList>("prompts");
@@ -150,6 +151,7 @@ void TestFigures::calculators_data()
                                   << list({"disc"});
     QTest::newRow("KR cancelled") << "KR" << Fresh << QStringList{Radius} << list({""})
                                   << list({"0", "0", "0", "0", "0", "0"}) << CircleMenu << SolidOval << none;
+    // clang-format on
 }
 
 void TestFigures::calculators()
@@ -176,11 +178,13 @@ void TestFigures::calculators()
 
 void TestFigures::boxesNotReadKeepTheirValues_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::addColumn<float WorkingValues::*>("untouched");
     QTest::newRow("Option2 keeps b") << "Option2" << &WorkingValues::b;
     QTest::newRow("Option5 keeps b") << "Option5" << &WorkingValues::b;
     QTest::newRow("Option1 keeps h") << "Option1" << &WorkingValues::h;
+    // clang-format on
 }
 
 void TestFigures::boxesNotReadKeepTheirValues()
@@ -201,12 +205,14 @@ void TestFigures::boxesNotReadKeepTheirValues()
 
 void TestFigures::writtenNumbersReadBack_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("written"); // 2,5 as the window writes it back
     QTest::newRow("ru_RU") << "ru_RU" << "2,5";
     QTest::newRow("en_US") << "en_US" << "2.5";
     QTest::newRow("ar_EG") << "ar_EG" << "2\u066B5";
     QTest::newRow("fa_IR") << "fa_IR" << "2\u066B5";
+    // clang-format on
 }
 
 // What a menu calculator writes into the boxes, a panel calculator reads back as the same

@@ -139,6 +139,7 @@ QSettings TestForm1Close::savedSettings()
 
 void TestForm1Close::closeWritesTheFrameGeometry_data()
 {
+    // clang-format off
     QTest::addColumn<QRect>("frame");
     QTest::addColumn<QStringList>("values");
 
@@ -146,6 +147,7 @@ void TestForm1Close::closeWritesTheFrameGeometry_data()
     QTest::newRow("at the screen's corner") << QRect(0, 0, 640, 480) << QStringList{u"0"_s, u"0"_s, u"9600"_s, u"7200"_s};
     QTest::newRow("odd pixels") << QRect(33, 7, 301, 199) << QStringList{u"495"_s, u"105"_s, u"4515"_s, u"2985"_s};
     QTest::newRow("partly off the screen") << QRect(-50, -20, 500, 400) << QStringList{u"-750"_s, u"-300"_s, u"7500"_s, u"6000"_s};
+    // clang-format on
 }
 
 void TestForm1Close::closeWritesTheFrameGeometry()
@@ -179,7 +181,8 @@ void TestForm1Close::closeAtTheDesignPlace()
     // The client area starts at 1440 × 1260 twips and is 12630 × 8760; the frame around it
     // holds the menu bar above it and the platform's borders.
     QVERIFY(menu > 0);
-    const QStringList expected{QString::number(1440 - 15 * frame.left()), QString::number(1260 - 15 * (frame.top() + menu)),
+    const QStringList expected{QString::number(1440 - 15 * frame.left()),
+                               QString::number(1260 - 15 * (frame.top() + menu)),
                                QString::number(12630 + 15 * (frame.left() + frame.right())),
                                QString::number(8760 + 15 * (frame.top() + menu + frame.bottom()))};
     QStringList written;
@@ -214,8 +217,8 @@ void TestForm1Close::closeIntoTheRealStore()
     QVERIFY(m_form->close());
 
     // The per-user store: Tavrin/Tavrin.conf in the user's configuration folder.
-    const QString file = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                         + u"/Tavrin/Tavrin.conf"_s;
+    const QString file =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u"/Tavrin/Tavrin.conf"_s;
     QVERIFY2(QFile::exists(file), qPrintable(file));
     QSettings settings(file, QSettings::IniFormat);
     QCOMPARE(settings.childGroups(), QStringList{u"Settings"_s});
@@ -258,8 +261,8 @@ void TestForm1Close::closeClosesTheOtherWindowsFirst()
 
     QVERIFY(m_form->close());
     // The one shown last closes first, then the four values are written.
-    QCOMPARE(log, (QStringList{u"owned closed"_s, u"standalone closed"_s, u"MainLeft"_s, u"MainTop"_s,
-                               u"MainWidth"_s, u"MainHeight"_s}));
+    QCOMPARE(log, (QStringList{u"owned closed"_s, u"standalone closed"_s, u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s,
+                               u"MainHeight"_s}));
     QVERIFY(!standalone.isVisible());
     QTRY_VERIFY(!ownedGuard);
 }
@@ -287,9 +290,11 @@ void TestForm1Close::storeThatCannotBeWrittenStillCloses()
 
 void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("pipe"); // else a link to the null device
     QTest::newRow("the settings file is a pipe") << true;
     QTest::newRow("the settings file is a link to /dev/null") << false;
+    // clang-format on
 }
 
 void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
@@ -313,7 +318,7 @@ void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
     QVERIFY(!m_form->isVisible());
     // A second at most on an ordinary machine; five for a slow or busy one, or the sanitizer.
     QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
-    struct stat status {};
+    struct stat status = {};
     QCOMPARE(::lstat(file.constData(), &status), 0);
     QVERIFY(pipe ? S_ISFIFO(status.st_mode) : S_ISLNK(status.st_mode));
     QCOMPARE(::stat("/dev/null", &status), 0);
@@ -335,9 +340,11 @@ void TestForm1Close::savedValuesAreNeverReadBack()
 
 void TestForm1Close::exitCommandsWriteNothing_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("command");
     QTest::newRow("the button") << u"cmdExit"_s;
     QTest::newRow("the menu command") << u"exit"_s;
+    // clang-format on
 }
 
 void TestForm1Close::exitCommandsWriteNothing()

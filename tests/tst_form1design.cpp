@@ -154,6 +154,7 @@ void TestForm1Design::window()
 
 void TestForm1Design::controls_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("geometry");
@@ -166,7 +167,6 @@ void TestForm1Design::controls_data()
     const QString option = QStringLiteral("QRadioButton");
     const QString button = QStringLiteral("QPushButton");
 
-    // clang-format off
     QTest::newRow("Label1") << label << u"   сторона  a"_s << QRect(16, 8, 129, 33) << Caption13_5 << Back::None << u"   сторона  a"_s;
     QTest::newRow("Label2") << label << u"   сторона   b"_s << QRect(16, 56, 129, 41) << Caption13_5 << Back::None << u"   сторона   b"_s;
     QTest::newRow("Label3") << label << u"   высота   h "_s << QRect(8, 112, 137, 33) << Caption13_5 << Back::None << u"   высота   h "_s;
@@ -261,10 +261,12 @@ void TestForm1Design::labelsNameTheirBoxes()
 
 void TestForm1Design::captionsFitTheirBoxes_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     for (const char *name : {"Label1", "Label2", "Label3", "Label4", "Label6", "Option1", "Option3", "Option4",
                              "Option2", "Option8", "Option5", "Option7", "Option6", "cmdRes", "Command1", "cmdExit"})
         QTest::newRow(name) << QString::fromLatin1(name);
+    // clang-format on
 }
 
 // The pixels of a widget that are not its background: the caption, an indicator, a frame.
@@ -310,7 +312,8 @@ void TestForm1Design::captionsFitTheirBoxes()
     // Lines break only between words: every word fits the width on its own (a push button's
     // caption is one line).
     const QFontMetricsF metrics(widget->font());
-    const QStringList words = widget->inherits("QPushButton") ? QStringList{caption} : caption.split(u' ', Qt::SkipEmptyParts);
+    const QStringList words =
+        widget->inherits("QPushButton") ? QStringList{caption} : caption.split(u' ', Qt::SkipEmptyParts);
     for (const QString &word : words) {
         QVERIFY2(metrics.horizontalAdvance(word) <= room.width(),
                  qPrintable(QStringLiteral("\"%1\" is %2 px wide, the room %3 px")
@@ -408,10 +411,9 @@ void TestForm1Design::menu()
         itemCaptions << action->text();
     }
     QCOMPARE(itemNames, (QStringList{u"PR1"_s, u"PR2"_s, u"TR1"_s, u"RB"_s, u"TR2"_s, u"PL"_s, u"KR"_s, u"PR8"_s}));
-    QCOMPARE(itemCaptions,
-             (QStringList{u"прямоугольник"_s, u"параллелограмм"_s, u"трапеция"_s, u"ромб"_s, u"треугольник"_s,
-                          u"площадь по Герону"_s, u"площадь круга"_s,
-                          u"площадь треугольника, используя угол между сторонами"_s}));
+    QCOMPARE(itemCaptions, (QStringList{u"прямоугольник"_s, u"параллелограмм"_s, u"трапеция"_s, u"ромб"_s,
+                                        u"треугольник"_s, u"площадь по Герону"_s, u"площадь круга"_s,
+                                        u"площадь треугольника, используя угол между сторонами"_s}));
 
     // No access keys, shortcuts or check marks; all enabled.
     for (QAction *action : bar + items) {
@@ -432,13 +434,14 @@ void TestForm1Design::menuAccessibleNames()
         spoken << bar->child(i)->text(QAccessible::Name);
     QCOMPARE(spoken, (QStringList{u"действия"_s, u"об авторе"_s, u"выход"_s, u"очистка"_s}));
 
-    QAccessibleInterface *dropDown = QAccessible::queryAccessibleInterface(m_form->menuBar()->actions().front()->menu());
+    QAccessibleInterface *dropDown =
+        QAccessible::queryAccessibleInterface(m_form->menuBar()->actions().front()->menu());
     QVERIFY(dropDown);
     spoken.clear();
     for (int i = 0; i < dropDown->childCount(); ++i)
         spoken << dropDown->child(i)->text(QAccessible::Name);
-    QCOMPARE(spoken, (QStringList{u"прямоугольник"_s, u"параллелограмм"_s, u"трапеция"_s, u"ромб"_s,
-                                  u"треугольник"_s, u"площадь по Герону"_s, u"площадь круга"_s,
+    QCOMPARE(spoken, (QStringList{u"прямоугольник"_s, u"параллелограмм"_s, u"трапеция"_s, u"ромб"_s, u"треугольник"_s,
+                                  u"площадь по Герону"_s, u"площадь круга"_s,
                                   u"площадь треугольника, используя угол между сторонами"_s}));
 }
 
@@ -448,9 +451,9 @@ void TestForm1Design::tabOrderAndFocus()
     QCOMPARE(QApplication::focusWidget(), control("txtSt1"));
 
     // Each Tab moves to the next, and the last leads back to the first.
-    const QStringList expected{u"txtSt2"_s, u"txtSt3"_s, u"txtRes"_s, u"cmdRes"_s, u"cmdExit"_s, u"Command1"_s,
-                               u"Option1"_s, u"Option2"_s, u"Option3"_s, u"Option4"_s, u"Option5"_s,
-                               u"Option6"_s, u"Option7"_s, u"Text1"_s, u"Option8"_s, u"Text2"_s, u"txtSt1"_s};
+    const QStringList expected{u"txtSt2"_s,  u"txtSt3"_s,  u"txtRes"_s,  u"cmdRes"_s,  u"cmdExit"_s, u"Command1"_s,
+                               u"Option1"_s, u"Option2"_s, u"Option3"_s, u"Option4"_s, u"Option5"_s, u"Option6"_s,
+                               u"Option7"_s, u"Text1"_s,   u"Option8"_s, u"Text2"_s,   u"txtSt1"_s};
     QStringList visited;
     QImage focusedOption;
     for (qsizetype i = 0; i < expected.size(); ++i) {

@@ -39,6 +39,7 @@ const char *const ThirdOverHalf = "третья  сторона треуголь
 
 void TestHeron::sequences_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::addColumn<QStringList>("before"); // txtSt1, txtSt2, txtSt3, Text1, Text2, txtRes
     QTest::addColumn<QStringList>("prompts");
@@ -85,6 +86,7 @@ void TestHeron::sequences_data()
     QTest::newRow("PL every prompt cancelled")
         << "PL" << list({"5", "6", "7", "0", "0", "8"}) << list({AskFirst, AskSecond, AskThird})
         << list({"", "", ""}) << list({"0", "0", "7", "0", "0", "0"}) << Caption << 0.0f;
+    // clang-format on
 }
 
 void TestHeron::sequences()

@@ -121,7 +121,8 @@ QByteArray pngChunk(const char *type, const QByteArray &data, quint32 length)
     const QByteArray body = QByteArray(type, 4) + data;
     chunk += body;
     QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                          crc.data());
     return chunk + crc;
 }
 
@@ -130,15 +131,15 @@ QByteArray pngHeader(int width, int height)
     QByteArray ihdr(13, '\0');
     qToBigEndian<quint32>(quint32(width), ihdr.data());
     qToBigEndian<quint32>(quint32(height), ihdr.data() + 4);
-    ihdr[8] = 8;  // bits per sample
-    ihdr[9] = 2;  // truecolour
+    ihdr[8] = 8; // bits per sample
+    ihdr[9] = 2; // truecolour
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr, 13);
 }
 
 // A PNG whose rows are all zeros, compressed as it goes, never held whole.
 QByteArray zeroPng(int width, int height)
 {
-    z_stream stream {};
+    z_stream stream{};
     deflateInit(&stream, 9);
     QByteArray compressed;
     const QByteArray row(1 + 3 * width, '\0');
@@ -155,7 +156,8 @@ QByteArray zeroPng(int width, int height)
         } while (stream.avail_out == 0);
     }
     deflateEnd(&stream);
-    return pngHeader(width, height) + pngChunk("IDAT", compressed, quint32(compressed.size())) + pngChunk("IEND", {}, 0);
+    return pngHeader(width, height) + pngChunk("IDAT", compressed, quint32(compressed.size()))
+           + pngChunk("IEND", {}, 0);
 }
 
 // A 24-bit bitmap of the given height (negative: top-down) with only some of its rows.
@@ -179,11 +181,11 @@ QByteArray rleBitmapJumpingPastItsEnd(int width, int height)
     qToLittleEndian<quint32>(54 + 256 * 4, bytes.data() + 10);
     for (int i = 0; i < 256; ++i)
         bytes.append(char(i)).append(char(255 - i)).append(char(i / 2)).append('\0');
-    bytes.append(char(width)).append(char(7));       // a whole row of colour 7
-    bytes.append('\0').append('\0');                 // end of line
-    bytes.append(char(width / 2)).append(char(200)); // half a row of colour 200
+    bytes.append(char(width)).append(char(7));                             // a whole row of colour 7
+    bytes.append('\0').append('\0');                                       // end of line
+    bytes.append(char(width / 2)).append(char(200));                       // half a row of colour 200
     bytes.append('\0').append(char(2)).append(char(10)).append(char(250)); // delta past the end
-    bytes.append('\0').append(char(1));              // end of bitmap
+    bytes.append('\0').append(char(1));                                    // end of bitmap
     return bytes;
 }
 
@@ -252,7 +254,8 @@ MakeFile sparse(const QByteArray &start, qint64 size)
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0)
             return false;
-        const bool fine = ::write(fd, start.constData(), size_t(start.size())) == start.size() && ::ftruncate(fd, size) == 0;
+        const bool fine =
+            ::write(fd, start.constData(), size_t(start.size())) == start.size() && ::ftruncate(fd, size) == 0;
         return ::close(fd) == 0 && fine;
     };
 }
@@ -282,6 +285,7 @@ void TestHostilePictures::initTestCase()
 
 void TestHostilePictures::boundedAndRepeatable_data()
 {
+    // clang-format off
     QTest::addColumn<MakeFile>("make");
     QTest::addColumn<QString>("refusal"); // empty: the picture shows
     QTest::addColumn<QRect>("undefined"); // where the file gives no pixels; null: nowhere checked
@@ -330,6 +334,7 @@ void TestHostilePictures::boundedAndRepeatable_data()
                                                          << damaged << QRect() << QRgb(0);
     QTest::newRow("2 GB sparse file starting as a GIF") << sparse(patchedGif(64, 64).left(13 + 12 + 10), 2048 * Megabyte)
                                                         << QString() << QRect() << QRgb(0);
+    // clang-format on
 }
 
 void TestHostilePictures::boundedAndRepeatable()
@@ -373,8 +378,8 @@ void TestHostilePictures::boundedAndRepeatable()
     }
     for (int y = undefined.top(); y <= undefined.bottom(); ++y) {
         for (int x = undefined.left(); x <= undefined.right(); ++x) {
-            QVERIFY2(first.image.pixel(x, y) == blank, qPrintable(QStringLiteral("(%1, %2) is %3")
-                                                                     .arg(x).arg(y).arg(first.image.pixel(x, y), 8, 16)));
+            QVERIFY2(first.image.pixel(x, y) == blank,
+                     qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(first.image.pixel(x, y), 8, 16)));
         }
     }
 }

@@ -36,8 +36,8 @@ namespace {
 void press(Qt::Key key, int times = 1)
 {
     for (int i = 0; i < times; ++i) {
-        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                            : QApplication::focusWidget();
+        QWidget *target =
+            QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
         QVERIFY(target);
         QTest::keyClick(target, key);
     }
@@ -53,6 +53,7 @@ void activate(FormDriver &form)
 
 void TestKeyboard::menuCommand_data()
 {
+    // clang-format off
     // From Alt: the arrow keys to the right along the menu bar, then down into "действия".
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("right");
@@ -63,6 +64,7 @@ void TestKeyboard::menuCommand_data()
     QTest::newRow("avtor") << u"avtor"_s << 1 << 0;
     QTest::newRow("OS") << u"OS"_s << 3 << 0;
     QTest::newRow("exit") << u"exit"_s << 2 << 0;
+    // clang-format on
 }
 
 void TestKeyboard::menuCommand()
@@ -142,12 +144,14 @@ void TestKeyboard::altHighlightsTheMenuBarItem()
 
 void TestKeyboard::commandButton_data()
 {
+    // clang-format off
     // How many Tabs from txtSt1, in the window's tab order.
     QTest::addColumn<QString>("button");
     QTest::addColumn<int>("tabs");
     QTest::newRow("cmdRes") << u"cmdRes"_s << 4;
     QTest::newRow("cmdExit") << u"cmdExit"_s << 5;
     QTest::newRow("Command1") << u"Command1"_s << 6;
+    // clang-format on
 }
 
 void TestKeyboard::commandButton()

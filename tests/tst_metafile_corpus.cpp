@@ -76,9 +76,11 @@ void TestMetafileCorpus::tableNamesEveryFileOnce()
 
 void TestMetafileCorpus::asTheTableSays_data()
 {
+    // clang-format off
     QTest::addColumn<CorpusEntry>("expected");
     for (const CorpusEntry &row : readTable())
         QTest::newRow(qPrintable(row.name)) << row;
+    // clang-format on
 }
 
 void TestMetafileCorpus::asTheTableSays()
@@ -104,8 +106,10 @@ void TestMetafileCorpus::asTheTableSays()
     QCOMPARE(got.size, expected.size);
     const int largest = got.fingerprint.largestDifference(expected.fingerprint);
     const int total = got.fingerprint.totalDifference(expected.fingerprint);
-    QVERIFY2(largest <= kCellTolerance && total <= kTotalTolerance,
-             qPrintable(QStringLiteral("a cell off by %1, all by %2; now %3").arg(largest).arg(total).arg(got.fingerprint.text())));
+    QVERIFY2(
+        largest <= kCellTolerance && total <= kTotalTolerance,
+        qPrintable(
+            QStringLiteral("a cell off by %1, all by %2; now %3").arg(largest).arg(total).arg(got.fingerprint.text())));
 }
 
 int main(int argc, char **argv)

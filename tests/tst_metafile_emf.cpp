@@ -10,8 +10,8 @@ namespace {
 
 constexpr int kNullPen = 5;
 constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockBlackPen = 0x80000007;
-constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62,
-                        kStrokeAndFillPath = 63, kStrokePath = 64;
+constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFillPath = 62, kStrokeAndFillPath = 63,
+                        kStrokePath = 64;
 constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
                         kPolyBezierTo16 = 88, kPolyPolygon16 = 91;
 
@@ -63,6 +63,7 @@ private Q_SLOTS:
 
 void TestEmf::detectsByContent_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("format");
     QTest::newRow("emf") << filled(kRed).bytes() << int(metafile::Format::Emf);
@@ -71,6 +72,7 @@ void TestEmf::detectsByContent_data()
     wrongSignature[41] = 'X';
     QTest::newRow("signature wrong") << wrongSignature << int(metafile::Format::None);
     QTest::newRow("cut before the signature") << filled(kRed).bytes().left(42) << int(metafile::Format::None);
+    // clang-format on
 }
 
 void TestEmf::detectsByContent()
@@ -82,6 +84,7 @@ void TestEmf::detectsByContent()
 
 void TestEmf::pictureSize_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
     auto shape = [](EmfWriter w) { return w.brush(1, 0, kRed).select(1).rectangle(-5000, -5000, 5000, 5000).bytes(); };
@@ -89,6 +92,7 @@ void TestEmf::pictureSize_data()
     QTest::newRow("frame not at the origin") << shape(EmfWriter({-1270, 1000, 5080, 1270})) << QSize(192, 48);
     QTest::newRow("A4 landscape") << shape(EmfWriter({0, 0, 29700, 21000})) << QSize(1123, 794);
     QTest::newRow("header without the micrometres") << shape(EmfWriter({0, 0, 2540, 2540}).shortHeader()) << QSize(96, 96);
+    // clang-format on
 }
 
 void TestEmf::pictureSize()
@@ -103,6 +107,7 @@ void TestEmf::pictureSize()
 
 void TestEmf::drawsEachRecordFamily_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QList<Probe>>("probes");
 
@@ -266,6 +271,7 @@ void TestEmf::drawsEachRecordFamily_data()
         << filled(kRed).record(70, QByteArray("\x10\0\0\0EMF+........", 16)).record(9999, QByteArray(12, 'x'))
                .rectangle(0, 0, 48, 48).bytes()
         << QList<Probe>{{{24, 24}, kRed}};
+    // clang-format on
 }
 
 void TestEmf::drawsEachRecordFamily()
@@ -293,6 +299,7 @@ void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
 
 void TestEmf::textOptionsAndAlignment_data()
 {
+    // clang-format off
     // Four W of 20 pixels, about 76 wide, at x = 48 on the baseline.
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QRect>("ink");
@@ -314,6 +321,7 @@ void TestEmf::textOptionsAndAlignment_data()
     noRect.zeros(16).u32(1).f32(1).f32(1).i32(10).i32(60).u32(2).u32(8 + 16 + 12 + 24).u32(0x100).u32(0);
     noRect.u16(text[0].unicode()).u16(text[1].unicode());
     QTest::newRow("ETO_NO_RECT") << writer(24).record(84, noRect).bytes() << QRect(10, 40, 40, 25) << QRect(60, 0, 36, 96);
+    // clang-format on
 }
 
 void TestEmf::textOptionsAndAlignment()
@@ -329,6 +337,7 @@ void TestEmf::textOptionsAndAlignment()
 
 void TestEmf::escapementTurnsInLogicalUnits_data()
 {
+    // clang-format off
     // Text at the picture's middle turned by its font's escapement, counter-clockwise as the
     // logical axes run: where y grows upwards, 270 degrees reads upwards on the picture.
     QTest::addColumn<bool>("yUpwards");
@@ -338,6 +347,7 @@ void TestEmf::escapementTurnsInLogicalUnits_data()
     QTest::newRow("y downwards, 270 degrees") << false << 2700 << false;
     QTest::newRow("y upwards, 270 degrees") << true << 2700 << true;
     QTest::newRow("y upwards, 90 degrees") << true << 900 << false;
+    // clang-format on
 }
 
 void TestEmf::escapementTurnsInLogicalUnits()
@@ -364,8 +374,14 @@ void TestEmf::textAdvancesPlaceEachCharacter()
 {
     // Two dots 60 pixels apart, as the advances say, not as the font would set them.
     auto draw = [](const QList<int> &advances) {
-        return metafile::render(canvas().font(1, -20, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1})
-                                    .textColour(kBlue).textOutW(4, 10, QStringLiteral(".."), advances).bytes()).image;
+        return metafile::render(canvas()
+                                    .font(1, -20, QStringLiteral("DejaVu Sans"), 204)
+                                    .select(1)
+                                    .ints(18, {1})
+                                    .textColour(kBlue)
+                                    .textOutW(4, 10, QStringLiteral(".."), advances)
+                                    .bytes())
+            .image;
     };
     const QImage spaced = draw({60, 60});
     QVERIFY(!spaced.isNull());
@@ -378,6 +394,7 @@ void TestEmf::textAdvancesPlaceEachCharacter()
 
 void TestEmf::refusals_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
     const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
@@ -408,6 +425,7 @@ void TestEmf::refusals_data()
     QTest::newRow("a path stroked with the null pen") << filled(kRed).record(kBeginPath, {}).rectangle(0, 0, 50, 50)
                                                              .record(kEndPath, {}).record(kStrokePath, QByteArray(16, '\0')).bytes()
                                                       << nothing;
+    // clang-format on
 }
 
 void TestEmf::refusals()
@@ -421,7 +439,9 @@ void TestEmf::refusals()
 
 void TestEmf::truncatedAtEveryRecordBoundary_data()
 {
+    // clang-format off
     drawsEachRecordFamily_data();
+    // clang-format on
 }
 
 void TestEmf::truncatedAtEveryRecordBoundary()
@@ -433,11 +453,13 @@ void TestEmf::truncatedAtEveryRecordBoundary()
 
 void TestEmf::damagedRecordSizeEndsPlayback_data()
 {
+    // clang-format off
     QTest::addColumn<std::uint32_t>("size");
     QTest::newRow("zero") << std::uint32_t(0);
     QTest::newRow("less than its own header") << std::uint32_t(4);
     QTest::newRow("all ones") << std::uint32_t(0xFFFFFFFF);
     QTest::newRow("past the file") << std::uint32_t(400);
+    // clang-format on
 }
 
 void TestEmf::damagedRecordSizeEndsPlayback()
@@ -494,8 +516,16 @@ void TestEmf::objectIndexPastTheTableIsIgnored()
 {
     // Four handles: creating into 4 or beyond, and selecting or deleting there, changes nothing.
     EmfWriter w = canvas(4);
-    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2).brush(4, 0, kBlue).select(4)
-        .brush(0x7FFFFFFF, 0, kBlue).select(0x7FFFFFFF).deleteObject(0xFFFFFFFF).select(0x80001234)
+    w.pen(1, kNullPen, 0, 0)
+        .select(1)
+        .brush(2, 0, kRed)
+        .select(2)
+        .brush(4, 0, kBlue)
+        .select(4)
+        .brush(0x7FFFFFFF, 0, kBlue)
+        .select(0x7FFFFFFF)
+        .deleteObject(0xFFFFFFFF)
+        .select(0x80001234)
         .rectangle(0, 0, 96, 96);
     const metafile::Picture picture = metafile::render(w.bytes());
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
@@ -509,13 +539,13 @@ void TestEmf::bitmapOffsetsOutsideTheRecordDrawNothing()
     w.rectangle(0, 0, 20, 20).stretchDiBits({0, 0, 96, 96}, {2, 2}, dib, 40);
     const QList<qsizetype> at = w.boundaries();
     const qsizetype blit = at[at.size() - 3];
-    struct Damage
-    {
+    struct Damage {
         qsizetype field;
         std::uint32_t value;
     };
     // Offsets and sizes of the header and the bits, each pointing past the record.
-    for (const Damage damage : {Damage{48, 0xFFFFFFF0}, Damage{52, 0x7FFFFFFF}, Damage{56, 4000}, Damage{60, 0xFFFFFFFF}}) {
+    for (const Damage damage :
+         {Damage{48, 0xFFFFFFF0}, Damage{52, 0x7FFFFFFF}, Damage{56, 4000}, Damage{60, 0xFFFFFFFF}}) {
         QByteArray data = w.bytes();
         patchU32(data, blit + damage.field, damage.value);
         const metafile::Picture picture = metafile::render(data);
@@ -530,7 +560,8 @@ void TestEmf::bitmapOffsetsOutsideTheRecordDrawNothing()
     tall.fill(kBlue);
     QByteArray shortDib = packedDib(tall, 24);
     shortDib.chop(6 * 12);
-    const metafile::Picture partial = metafile::render(canvas().stretchDiBits({0, 0, 96, 96}, {4, 8}, shortDib, 40).bytes());
+    const metafile::Picture partial =
+        metafile::render(canvas().stretchDiBits({0, 0, 96, 96}, {4, 8}, shortDib, 40).bytes());
     QVERIFY2(partial.error.isEmpty(), qPrintable(partial.error));
     const QString problems = checkProbes(partial.image, {{{48, 90}, kBlue}, {{48, 40}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -540,21 +571,29 @@ void TestEmf::pastTheCapsOnlyWhatCanShowIsDrawn()
 {
     // 4.4 m wide: its top left screenful is drawn at the picture's own scale, and the red
     // square at 10–50 pixels sits where it would in the whole picture.
-    const QByteArray wide = EmfWriter({0, 0, 433600, 2540}).pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed)
-                                .select(2).rectangle(10, 10, 50, 50).bytes();
+    const QByteArray wide = EmfWriter({0, 0, 433600, 2540})
+                                .pen(1, kNullPen, 0, 0)
+                                .select(1)
+                                .brush(2, 0, kRed)
+                                .select(2)
+                                .rectangle(10, 10, 50, 50)
+                                .bytes();
     const metafile::Picture picture = metafile::render(wide, QSize(800, 600));
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), QSize(800, 96));
     const QString problems = checkProbes(picture.image, {{{30, 30}, kRed}, {{60, 60}, kNothing}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
     // Even the visible part is held to the caps.
-    QCOMPARE(metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
-                              QSize(20000, 20000)).error,
-             QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
+    QCOMPARE(
+        metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
+                         QSize(20000, 20000))
+            .error,
+        QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     const int big = 2147483647, small = -2147483647 - 1;
     QTest::newRow("largest coordinates") << filled(kRed).rectangle(small, small, big, big).ellipse(small, 0, big, 10)
@@ -571,6 +610,7 @@ void TestEmf::extremeCoordinatesAndTransformsStayInside_data()
         << canvas().pen(1, 0, 1, kBlue).select(1).record(41, ByteWriter().i32(48).i32(48).u32(0xFFFFFFFF).f32(1e30f).f32(3e38f)).bytes();
     QTest::newRow("huge font") << canvas().font(1, small, QStringLiteral("DejaVu Sans")).select(1)
                                       .textOutW(0, 0, QStringLiteral("Ж")).bytes();
+    // clang-format on
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside()

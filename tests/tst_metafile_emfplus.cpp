@@ -76,6 +76,7 @@ private Q_SLOTS:
 
 void TestEmfPlus::draws_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QList<Probe>>("probes");
 
@@ -138,6 +139,7 @@ void TestEmfPlus::draws_data()
         << picture(EmfPlusWriter().header().object(5, 5, metafileImage())
                        .record(0x401B, 5, drawImagePoints({0, 0}, {48, 0}, {0, 48})).endOfFile())
         << QList<Probe>{{{15, 15}, kRed}, {{40, 40}, kNothing}};
+    // clang-format on
 }
 
 void TestEmfPlus::draws()
@@ -158,7 +160,8 @@ void TestEmfPlus::stringIsDrawnInItsBox()
         font.u16(c.unicode());
     ByteWriter string;
     string.u32(kArgbBlue).u32(0xFFFFFFFF).u32(2).f32(20).f32(30).f32(70).f32(30).u16(u'W').u16(u'W');
-    const QByteArray data = picture(EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8000 | 4, string).endOfFile());
+    const QByteArray data =
+        picture(EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8000 | 4, string).endOfFile());
     const metafile::Picture drawn = metafile::render(data);
     QVERIFY2(drawn.error.isEmpty(), qPrintable(drawn.error));
     QVERIFY(hasColourIn(drawn.image, QRect(20, 30, 40, 25), kBlue));
@@ -170,7 +173,9 @@ void TestEmfPlus::stringIsDrawnInItsBox()
 void TestEmfPlus::embeddedPictureCutShortCutsTheOuterShort()
 {
     const auto outer = [](Inner kind) {
-        return metafile::render(picture(EmfPlusWriter().header().object(5, 5, metafileImage(kind))
+        return metafile::render(picture(EmfPlusWriter()
+                                            .header()
+                                            .object(5, 5, metafileImage(kind))
                                             .record(0x401B, 5, drawImagePoints({0, 0}, {96, 0}, {0, 96}))
                                             .endOfFile()));
     };
@@ -187,7 +192,9 @@ void TestEmfPlus::embeddedPictureCutShortCutsTheOuterShort()
 
 void TestEmfPlus::cutAnywhereStaysClean_data()
 {
+    // clang-format off
     draws_data();
+    // clang-format on
 }
 
 void TestEmfPlus::cutAnywhereStaysClean()
@@ -201,8 +208,14 @@ void TestEmfPlus::damagedRecordSizesStayInside()
 {
     // Each EMF+ record's size and data size in turn set to what lies past its comment:
     // a clean picture or reason each time.
-    const QByteArray whole = picture(EmfPlusWriter().header().solidBrush(1, kArgbGreen).path(2, {{10, 90}, {90, 90}, {50, 10}}, true)
-                                         .fillPath(2, 1).pen(3, 4, kArgbBlue).drawLines(3, {{10, 50}, {90, 50}}).endOfFile());
+    const QByteArray whole = picture(EmfPlusWriter()
+                                         .header()
+                                         .solidBrush(1, kArgbGreen)
+                                         .path(2, {{10, 90}, {90, 90}, {50, 10}}, true)
+                                         .fillPath(2, 1)
+                                         .pen(3, 4, kArgbBlue)
+                                         .drawLines(3, {{10, 50}, {90, 50}})
+                                         .endOfFile());
     const qsizetype firstRecord = 108 + 8 + 8;
     for (qsizetype at = firstRecord; at + 12 <= whole.size() - 20; at += 4) {
         for (const std::uint32_t value : {0u, 11u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {

@@ -18,6 +18,7 @@ private Q_SLOTS:
 
 void TestMetafileFindings::cleanAndQuick_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("path");
     const QString folder = QFINDTESTDATA("metafile-findings");
     QVERIFY(!folder.isEmpty());
@@ -25,6 +26,7 @@ void TestMetafileFindings::cleanAndQuick_data()
     QVERIFY(!names.isEmpty());
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << QDir(folder).filePath(name);
+    // clang-format on
 }
 
 void TestMetafileFindings::cleanAndQuick()

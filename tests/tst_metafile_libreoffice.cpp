@@ -46,7 +46,7 @@ QRect paintedBox(const QImage &image)
 bool near(QRgb a, QRgb b)
 {
     return qAlpha(a) == 255 && std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40
-        && std::abs(qBlue(a) - qBlue(b)) <= 40;
+           && std::abs(qBlue(a) - qBlue(b)) <= 40;
 }
 
 // The colour at a point, or within a pixel of it: the two renderings place edges a pixel apart.
@@ -108,10 +108,12 @@ void TestLibreOfficeRoundTrip::initTestCase()
 
 void TestLibreOfficeRoundTrip::looksLikeThePng_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("format");
     QTest::addColumn<int>("expected");
     QTest::newRow("wmf") << QStringLiteral("wmf") << int(metafile::Format::Wmf);
     QTest::newRow("emf") << QStringLiteral("emf") << int(metafile::Format::Emf);
+    // clang-format on
 }
 
 void TestLibreOfficeRoundTrip::looksLikeThePng()
@@ -137,21 +139,23 @@ void TestLibreOfficeRoundTrip::looksLikeThePng()
         return QPoint(box.left() + int((svg.x() - kPainted.left()) * box.width() / kPainted.width()),
                       box.top() + int((svg.y() - kPainted.top()) * box.height() / kPainted.height()));
     };
-    struct Point
-    {
+    struct Point {
         QPointF svg;
         QRgb colour;
     };
     const Point points[] = {
-        {{100, 80}, qRgb(255, 0, 0)},   {{20, 80}, qRgb(0, 0, 255)},   {{100, 140}, qRgb(0, 0, 255)},
-        {{290, 80}, qRgb(0, 192, 0)},   {{350, 80}, qRgb(0, 192, 0)},  {{120, 250}, qRgb(255, 204, 0)},
+        {{100, 80}, qRgb(255, 0, 0)}, {{20, 80}, qRgb(0, 0, 255)},  {{100, 140}, qRgb(0, 0, 255)},
+        {{290, 80}, qRgb(0, 192, 0)}, {{350, 80}, qRgb(0, 192, 0)}, {{120, 250}, qRgb(255, 204, 0)},
     };
     for (const Point &p : points) {
         QVERIFY2(nearAround(m_png, place(fromPng, p.svg), p.colour),
                  qPrintable(QStringLiteral("PNG at %1,%2").arg(p.svg.x()).arg(p.svg.y())));
         const QPoint at = place(fromMetafile, p.svg);
         QVERIFY2(nearAround(picture.image, at, p.colour),
-                 qPrintable(QStringLiteral("%1 at %2,%3 is #%4").arg(format).arg(p.svg.x()).arg(p.svg.y())
+                 qPrintable(QStringLiteral("%1 at %2,%3 is #%4")
+                                .arg(format)
+                                .arg(p.svg.x())
+                                .arg(p.svg.y())
                                 .arg(picture.image.pixel(at), 8, 16, QLatin1Char('0'))));
     }
     // Between the shapes the PNG shows its white page and the metafile shows through.

@@ -65,6 +65,7 @@ private Q_SLOTS:
 
 void TestWmf::detectsByContent_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<int>("format");
     QTest::newRow("placeable") << filled(kRed).placeable({0, 0, 100, 100}, 96).rectangle(0, 0, 9, 9).bytes()
@@ -75,6 +76,7 @@ void TestWmf::detectsByContent_data()
     QTest::newRow("three bytes of the key") << QByteArray("\xD7\xCD\xC6", 3) << int(metafile::Format::None);
     QTest::newRow("plain header of another version")
         << QByteArray(ByteWriter().u16(1).u16(9).u16(0x0200).zeros(12)) << int(metafile::Format::None);
+    // clang-format on
 }
 
 void TestWmf::detectsByContent()
@@ -86,6 +88,7 @@ void TestWmf::detectsByContent()
 
 void TestWmf::pictureSize_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QSize>("size");
     auto shape = [](WmfWriter w) { return w.brush(0, kRed).select(0).rectangle(-30000, -30000, 30000, 30000).bytes(); };
@@ -101,6 +104,7 @@ void TestWmf::pictureSize_data()
         << shape(WmfWriter().mapMode(3).windowExt(2540, 1270)) << QSize(96, 48);
     QTest::newRow("plain, twips map mode") << shape(WmfWriter().mapMode(6).windowExt(1440, 720)) << QSize(96, 48);
     QTest::newRow("largest side") << shape(WmfWriter().placeable({0, 0, 16384, 10}, 96)) << QSize(16384, 10);
+    // clang-format on
 }
 
 void TestWmf::pictureSize()
@@ -115,6 +119,7 @@ void TestWmf::pictureSize()
 
 void TestWmf::drawsEachRecordFamily_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QList<Probe>>("probes");
 
@@ -227,6 +232,7 @@ void TestWmf::drawsEachRecordFamily_data()
     QTest::newRow("unknown records are skipped")
         << filled(kRed).words(0x0999, {1, 2, 3}).words(0x0626, {15, 0}).rectangle(0, 0, 50, 50).bytes()
         << QList<Probe>{{{25, 25}, kRed}};
+    // clang-format on
 }
 
 void TestWmf::drawsEachRecordFamily()
@@ -239,16 +245,25 @@ void TestWmf::drawsEachRecordFamily()
 
 void TestWmf::hatchedBrushLeavesGapsOrBackground_data()
 {
+    // clang-format off
     QTest::addColumn<bool>("opaque");
     QTest::newRow("transparent background") << false;
     QTest::newRow("opaque background") << true;
+    // clang-format on
 }
 
 void TestWmf::hatchedBrushLeavesGapsOrBackground()
 {
     QFETCH(bool, opaque);
-    const QByteArray data = canvas().pen(kNullPen, 0, 0).select(0).brush(2, kRed, 0).select(1)
-                                .words(0x0102, {opaque ? 2 : 1}).backColour(kGreen).rectangle(0, 0, 100, 100).bytes();
+    const QByteArray data = canvas()
+                                .pen(kNullPen, 0, 0)
+                                .select(0)
+                                .brush(2, kRed, 0)
+                                .select(1)
+                                .words(0x0102, {opaque ? 2 : 1})
+                                .backColour(kGreen)
+                                .rectangle(0, 0, 100, 100)
+                                .bytes();
     const metafile::Picture picture = metafile::render(data);
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     const QRect column(50, 40, 1, 16);
@@ -259,6 +274,7 @@ void TestWmf::hatchedBrushLeavesGapsOrBackground()
 
 void TestWmf::textUsesTheFontsCharacterSet_data()
 {
+    // clang-format off
     QTest::addColumn<int>("charset");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("sameAsCyrillic");
@@ -267,6 +283,7 @@ void TestWmf::textUsesTheFontsCharacterSet_data()
     QTest::newRow("system default is 1251") << 1 << QByteArray("\xC6") << true;
     QTest::newRow("OEM is code page 866") << 255 << QByteArray("\x86") << true;
     QTest::newRow("Western is 1252") << 0 << QByteArray("\xC6") << false;
+    // clang-format on
 }
 
 void TestWmf::textUsesTheFontsCharacterSet()
@@ -275,8 +292,9 @@ void TestWmf::textUsesTheFontsCharacterSet()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, sameAsCyrillic);
     auto draw = [](int set, const QByteArray &text) {
-        return metafile::render(canvas().font(-40, set, "DejaVu Sans").select(0).words(0x0102, {1})
-                                    .textOut(10, 10, text).bytes()).image;
+        return metafile::render(
+                   canvas().font(-40, set, "DejaVu Sans").select(0).words(0x0102, {1}).textOut(10, 10, text).bytes())
+            .image;
     };
     const QImage reference = draw(204, "\xC6");
     QVERIFY(!reference.isNull());
@@ -288,8 +306,13 @@ void TestWmf::textUsesTheFontsCharacterSet()
 void TestWmf::textIsDrawnWhereAndHowItIsAligned()
 {
     // Left, top aligned at (10, 10): the letters lie right of and below that point.
-    const QByteArray left = canvas().font(-30, 204, "DejaVu Sans").select(0).words(0x0102, {1})
-                                .textColour(kBlue).textOut(10, 10, "\xC6\xC6").bytes();
+    const QByteArray left = canvas()
+                                .font(-30, 204, "DejaVu Sans")
+                                .select(0)
+                                .words(0x0102, {1})
+                                .textColour(kBlue)
+                                .textOut(10, 10, "\xC6\xC6")
+                                .bytes();
     const QImage a = metafile::render(left).image;
     QVERIFY(!a.isNull());
     QVERIFY(hasColourIn(a, QRect(10, 10, 50, 35), kBlue));
@@ -297,8 +320,14 @@ void TestWmf::textIsDrawnWhereAndHowItIsAligned()
     QVERIFY(!hasColourIn(a, QRect(0, 0, 9, 100), kBlue));
 
     // Right aligned (TA_RIGHT) at x = 90 with an opaque background: all of it left of 90.
-    const QByteArray right = canvas().font(-30, 204, "DejaVu Sans").select(0).words(0x012E, {2})
-                                 .textColour(kBlue).backColour(kYellow).textOut(90, 10, "\xC6\xC6").bytes();
+    const QByteArray right = canvas()
+                                 .font(-30, 204, "DejaVu Sans")
+                                 .select(0)
+                                 .words(0x012E, {2})
+                                 .textColour(kBlue)
+                                 .backColour(kYellow)
+                                 .textOut(90, 10, "\xC6\xC6")
+                                 .bytes();
     const QImage b = metafile::render(right).image;
     QVERIFY(!b.isNull());
     QVERIFY(hasColourIn(b, QRect(40, 10, 50, 35), kBlue));
@@ -309,6 +338,7 @@ void TestWmf::textIsDrawnWhereAndHowItIsAligned()
 
 void TestWmf::bitmaps_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QList<Probe>>("probes");
     const QList<Probe> quarters{{{25, 25}, kRed}, {{75, 25}, kGreen}, {{25, 75}, kBlue}, {{75, 75}, kWhite}};
@@ -371,6 +401,7 @@ void TestWmf::bitmaps_data()
     QTest::newRow("mask ANDed over a fill")
         << filled(kGreen).rectangle(0, 0, 100, 100).stretchDib({0, 0, 100, 50}, {2, 1}, packedDib(mask, 24), 0x008800C6).bytes()
         << QList<Probe>{{{25, 25}, kBlack}, {{75, 25}, kGreen}, {{50, 75}, kGreen}};
+    // clang-format on
 }
 
 void TestWmf::bitmaps()
@@ -383,6 +414,7 @@ void TestWmf::bitmaps()
 
 void TestWmf::refusals_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("reason");
     const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
@@ -406,6 +438,7 @@ void TestWmf::refusals_data()
                                                       .rectangle(0, 0, 50, 50).bytes() << nothing;
     QTest::newRow("placeable header cut short") << filled(kRed).placeable({0, 0, 100, 100}, 96).bytes().left(15)
                                                 << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+    // clang-format on
 }
 
 void TestWmf::refusals()
@@ -419,7 +452,9 @@ void TestWmf::refusals()
 
 void TestWmf::truncatedAtEveryRecordBoundary_data()
 {
+    // clang-format off
     drawsEachRecordFamily_data();
+    // clang-format on
 }
 
 // Every fixture cut after each of its records is still a clean result: a picture of the
@@ -433,10 +468,12 @@ void TestWmf::truncatedAtEveryRecordBoundary()
 
 void TestWmf::damagedRecordSizeEndsPlayback_data()
 {
+    // clang-format off
     QTest::addColumn<std::uint32_t>("size");
     QTest::newRow("zero") << std::uint32_t(0);
     QTest::newRow("all ones") << std::uint32_t(0xFFFFFFFF);
     QTest::newRow("one past the file") << std::uint32_t(200);
+    // clang-format on
 }
 
 // Red on the left, then blue on the right; the blue record's size is damaged. The red is
@@ -470,8 +507,16 @@ void TestWmf::objectIndexPastTheTableIsIgnored()
     // Two slots: the third object has nowhere to go; selecting or deleting past the table
     // changes nothing, so the red brush stays.
     WmfWriter w = canvas(2);
-    w.pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).brush(0, kBlue).select(2).select(999).select(0xFFFF)
-        .deleteObject(40000).rectangle(0, 0, 100, 100);
+    w.pen(kNullPen, 0, 0)
+        .select(0)
+        .brush(0, kRed)
+        .select(1)
+        .brush(0, kBlue)
+        .select(2)
+        .select(999)
+        .select(0xFFFF)
+        .deleteObject(40000)
+        .rectangle(0, 0, 100, 100);
     const metafile::Picture picture = metafile::render(w.bytes());
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.pixel(50, 50), kRed);
@@ -499,8 +544,11 @@ void TestWmf::extremeCoordinatesStayInsideThePicture()
 {
     // Coordinates at both ends of 16 bits, scaled up by a tiny window: still drawn, clamped.
     WmfWriter w = filled(kRed);
-    w.windowExt(1, 1).polygon({{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}})
-        .pen(0, 32767, kBlue).select(2).polyline({{-32768, 0}, {32767, 0}});
+    w.windowExt(1, 1)
+        .polygon({{-32768, -32768}, {32767, -32768}, {32767, 32767}, {-32768, 32767}})
+        .pen(0, 32767, kBlue)
+        .select(2)
+        .polyline({{-32768, 0}, {32767, 0}});
     w.words(0x0817, {-32768, 32767, 32767, -32768, 32767, 32767, -32768, -32768});
     const metafile::Picture picture = metafile::render(w.bytes());
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));

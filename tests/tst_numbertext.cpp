@@ -22,6 +22,7 @@ private Q_SLOTS:
 
 void TestNumberText::textToNumber_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
     const double inf = std::numeric_limits<double>::infinity();
@@ -68,6 +69,7 @@ void TestNumberText::textToNumber_data()
     QTest::newRow("negative exponent past any integer") << "1e-9999999999999999999" << 0.0;
     QTest::newRow("tiny mantissa, huge exponent") << "0.0001e310" << 1e306;
     QTest::newRow("fraction zeros past the range") << "0.00001e-320" << 0.0;
+    // clang-format on
 }
 
 void TestNumberText::textToNumber()
@@ -79,6 +81,7 @@ void TestNumberText::textToNumber()
 
 void TestNumberText::numberToText_data()
 {
+    // clang-format off
     QTest::addColumn<float>("value");
     QTest::addColumn<QString>("russian");
     QTest::addColumn<QString>("english");
@@ -96,6 +99,7 @@ void TestNumberText::numberToText_data()
     QTest::newRow("largest single") << std::numeric_limits<float>::max() << "3,402823E+38" << "3.402823E+38";
     QTest::newRow("negative") << -6.0f << "-6" << "-6";
     QTest::newRow("pi as the program takes it") << 3.14f << "3,14" << "3.14";
+    // clang-format on
 }
 
 void TestNumberText::numberToText()
@@ -119,6 +123,7 @@ void TestNumberText::roundTripKeepsTheSingle()
 
 void TestNumberText::localesOwnDecimalPoint_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("written"); // 2.5 as the window writes it there
     QTest::addColumn<QString>("typed");
@@ -130,6 +135,7 @@ void TestNumberText::localesOwnDecimalPoint_data()
     QTest::newRow("ru_RU, a comma") << "ru_RU" << "2,5" << "2,5" << 2.5;
     QTest::newRow("ru_RU, the Arabic point ends the number") << "ru_RU" << "2,5" << "2\u066B5" << 2.0;
     QTest::newRow("en_US, a point") << "en_US" << "2.5" << "2.5" << 2.5;
+    // clang-format on
 }
 
 void TestNumberText::localesOwnDecimalPoint()

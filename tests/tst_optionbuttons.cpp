@@ -48,9 +48,8 @@ void choose(FormDriver &form, QAbstractButton *rhombus, Way way)
     case Way::ToggleAction: {
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(rhombus);
         QVERIFY(accessible && accessible->actionInterface());
-        accessible->actionInterface()->doAction(way == Way::PressAction
-                                                    ? QAccessibleActionInterface::pressAction()
-                                                    : QAccessibleActionInterface::toggleAction());
+        accessible->actionInterface()->doAction(way == Way::PressAction ? QAccessibleActionInterface::pressAction()
+                                                                        : QAccessibleActionInterface::toggleAction());
         return;
     }
     }
@@ -60,6 +59,7 @@ void choose(FormDriver &form, QAbstractButton *rhombus, Way way)
 
 void TestOptionButtons::computesOnce_data()
 {
+    // clang-format off
     QTest::addColumn<Way>("way");
     QTest::addColumn<bool>("alreadySelected");
     QTest::newRow("mouse") << Way::Mouse << false;
@@ -72,6 +72,7 @@ void TestOptionButtons::computesOnce_data()
     QTest::newRow("screen reader's press on the selected one") << Way::PressAction << true;
     QTest::newRow("screen reader's toggle") << Way::ToggleAction << false;
     QTest::newRow("screen reader's toggle on the selected one") << Way::ToggleAction << true;
+    // clang-format on
 }
 
 void TestOptionButtons::computesOnce()
@@ -124,10 +125,12 @@ void TestOptionButtons::screenReaderSeesAnOptionButton()
 
 void TestOptionButtons::focusFrameStandsOut_data()
 {
+    // clang-format off
     // Each of the design's back colours.
     QTest::addColumn<QString>("name");
     for (const char *name : {"Option1", "Option3", "Option8", "Option7", "Option6"})
         QTest::newRow(name) << QString::fromLatin1(name);
+    // clang-format on
 }
 
 void TestOptionButtons::focusFrameStandsOut()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefixtures.h"
-#include "messages.h"
-#include "localfilename.h"
-#include "pictureloader.h"
 #include "emfwriter.h"
+#include "localfilename.h"
+#include "messages.h"
+#include "picturefixtures.h"
+#include "pictureloader.h"
 #include "wmfwriter.h"
 
 #include <QElapsedTimer>
@@ -88,6 +88,7 @@ void TestPictureLoader::initTestCase()
 
 void TestPictureLoader::readsEachFormatByItsContent_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("tolerance");
     QTest::newRow("bitmap") << "picture.bmp" << 0;
@@ -101,6 +102,7 @@ void TestPictureLoader::readsEachFormatByItsContent_data()
     QTest::newRow("JPEG named .gif") << "jpeg-named.gif" << 12;
     QTest::newRow("bitmap without a suffix") << "bitmap-without-suffix" << 0;
     QTest::newRow("bitmap whose rows run from the top") << "top-down.bmp" << 0;
+    // clang-format on
 }
 
 void TestPictureLoader::readsEachFormatByItsContent()
@@ -112,17 +114,18 @@ void TestPictureLoader::readsEachFormatByItsContent()
     QCOMPARE(loaded.notice, QString());
     QCOMPARE(loaded.image.size(), QSize(40, 30));
     // Away from the quadrants' borders, where JPEG blurs.
-    const std::pair<QPoint, QColor> samples[] = {
-        {{4, 4}, Red}, {{35, 4}, Green}, {{4, 25}, Blue}, {{35, 25}, Yellow}, {{0, 0}, Red}, {{39, 29}, Yellow}};
+    const std::pair<QPoint, QColor> samples[] = {{{4, 4}, Red},      {{35, 4}, Green}, {{4, 25}, Blue},
+                                                 {{35, 25}, Yellow}, {{0, 0}, Red},    {{39, 29}, Yellow}};
     for (const auto &[point, colour] : samples) {
         const QColor seen = loaded.image.pixelColor(point);
-        QVERIFY2(near(seen, colour, tolerance), qPrintable(QStringLiteral("(%1, %2) is %3")
-                                                              .arg(point.x()).arg(point.y()).arg(seen.name())));
+        QVERIFY2(near(seen, colour, tolerance),
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(point.x()).arg(point.y()).arg(seen.name())));
     }
 }
 
 void TestPictureLoader::refusesWhatItCannotShow_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content"); // written unless null
     QTest::addColumn<QString>("reason");
@@ -143,6 +146,7 @@ void TestPictureLoader::refusesWhatItCannotShow_data()
                                              << "рисунок слишком велик (9000 × 9000 точек), его не прочитать";
     QTest::newRow("metafile that draws nothing") << "blank.wmf" << WmfWriter().windowExt(40, 30).bytes()
                                                  << metafile::messages::nothingDrawn();
+    // clang-format on
 }
 
 void TestPictureLoader::refusesWhatItCannotShow()
@@ -160,6 +164,7 @@ void TestPictureLoader::refusesWhatItCannotShow()
 
 void TestPictureLoader::metafileShownInPartSaysWhy_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("drawn");
@@ -172,6 +177,7 @@ void TestPictureLoader::metafileShownInPartSaysWhy_data()
     QTest::newRow("more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
                                                          << QPoint(500, 500) << Red << QPoint()
                                                          << metafile::messages::tooMuchToDraw();
+    // clang-format on
 }
 
 void TestPictureLoader::metafileShownInPartSaysWhy()
@@ -220,10 +226,12 @@ QString TestPictureLoader::writeQuadrants600x400(const QString &stem, const QStr
 
 void TestPictureLoader::decodesOnlyWhatCanShow_data()
 {
+    // clang-format off
     // Readers that clip and those that do not.
     QTest::addColumn<QString>("format");
     for (const char *format : {"JPG", "PNG", "BMP", "WMF", "TOP-DOWN"})
         QTest::newRow(format) << QString::fromLatin1(format);
+    // clang-format on
 }
 
 void TestPictureLoader::decodesOnlyWhatCanShow()
@@ -241,9 +249,11 @@ void TestPictureLoader::decodesOnlyWhatCanShow()
 
 void TestPictureLoader::keepsItsOwnSizeWhereItFits_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("format");
     for (const char *format : {"JPG", "PNG", "BMP", "WMF"})
         QTest::newRow(format) << QString::fromLatin1(format);
+    // clang-format on
 }
 
 void TestPictureLoader::keepsItsOwnSizeWhereItFits()
@@ -284,7 +294,12 @@ void TestPictureLoader::hugeMetafileIsDrawnClippedNotRefused()
     // A poster of 3.2 × 4.1 m, about 12100 × 15500 pixels, far past what a picture may hold:
     // its top left screenful is drawn, with the red square where the whole would have it.
     EmfWriter poster({0, 0, 320000, 410000});
-    poster.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFFFF0000).select(2).rectangle(10, 10, 50, 50).rectangle(5000, 5000, 6000, 6000);
+    poster.pen(1, 5, 0, 0)
+        .select(1)
+        .brush(2, 0, 0xFFFF0000)
+        .select(2)
+        .rectangle(10, 10, 50, 50)
+        .rectangle(5000, 5000, 6000, 6000);
     QVERIFY(writeFile(path(QStringLiteral("poster.emf")), poster.bytes()));
     QElapsedTimer timer;
     timer.start();
@@ -347,7 +362,7 @@ void TestPictureLoader::dialogNameFindsTheFileItStandsFor()
     QVERIFY(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + "/\xCF\xE0\xEF\xEA\xE0"; // «Папка»
     QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    const QByteArray file = folder + "/\xF4\xEE\xED.bmp";                               // «фон.bmp»
+    const QByteArray file = folder + "/\xF4\xEE\xED.bmp"; // «фон.bmp»
     QCOMPARE(::close(::open(file.constData(), O_WRONLY | O_CREAT, 0600)), 0);
     const QString shown = QFile::decodeName(file);
     QVERIFY(shown.contains(QChar::ReplacementCharacter));

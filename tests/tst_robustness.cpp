@@ -39,19 +39,42 @@ QByteArray flatJpeg(int width, int height)
 {
     QByteArray bytes;
     const auto u8 = [&bytes](int v) { bytes.append(char(v & 0xFF)); };
-    const auto u16 = [&u8](int v) { u8(v >> 8); u8(v); };
+    const auto u16 = [&u8](int v) {
+        u8(v >> 8);
+        u8(v);
+    };
     u16(0xFFD8);
-    u16(0xFFDB); u16(67); u8(0x00);
+    u16(0xFFDB);
+    u16(67);
+    u8(0x00);
     for (int i = 0; i < 64; ++i)
         u8(1);
-    u16(0xFFC0); u16(11); u8(8); u16(height); u16(width); u8(1); u8(1); u8(0x11); u8(0);
+    u16(0xFFC0);
+    u16(11);
+    u8(8);
+    u16(height);
+    u16(width);
+    u8(1);
+    u8(1);
+    u8(0x11);
+    u8(0);
     for (int table : {0x00, 0x10}) {
-        u16(0xFFC4); u16(20); u8(table); u8(1);
+        u16(0xFFC4);
+        u16(20);
+        u8(table);
+        u8(1);
         for (int i = 1; i < 16; ++i)
             u8(0);
         u8(0x00);
     }
-    u16(0xFFDA); u16(8); u8(1); u8(1); u8(0x00); u8(0); u8(63); u8(0);
+    u16(0xFFDA);
+    u16(8);
+    u8(1);
+    u8(1);
+    u8(0x00);
+    u8(0);
+    u8(63);
+    u8(0);
     const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
     bytes.append(QByteArray(qsizetype((blocks * 2 + 7) / 8), '\0'));
     if (blocks % 4)
@@ -68,7 +91,8 @@ const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
 
 // A 1-bit bitmap that ends long before its rows do. The rows it never reaches must show
 // the same at every load, never whatever the memory holds.
-const QByteArray ShortBitmap = QByteArray::fromBase64("Qk1uAAAAPgAAACgAAAAQAAAALAAANgEAAQAAAAAAMAAAAMQOKAAAAADEDgAAAgAAAAIAAAD/");
+const QByteArray ShortBitmap =
+    QByteArray::fromBase64("Qk1uAAAAPgAAACgAAAAQAAAALAAANgEAAQAAAAAAMAAAAMQOKAAAAADEDgAAAgAAAAIAAAD/");
 
 // A small EMF whose sixteen rectangles, under a rotation, run a million pixels past its
 // 64 × 64 picture with a smoothed pen. Stroked whole, each would take the rasteriser over
@@ -129,6 +153,7 @@ void TestRobustness::initTestCase()
 
 void TestRobustness::hostileInput_data()
 {
+    // clang-format off
     QTest::addColumn<Scenario>("scenario");
     QTest::newRow("a 1 MB caption pasted into the caption prompt") << Scenario([this] { hugeCaption(); });
     QTest::newRow("a 100 000-character answer to a measure prompt") << Scenario([this] { hugeMeasureAnswer(); });
@@ -143,6 +168,7 @@ void TestRobustness::hostileInput_data()
         << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
     QTest::newRow("fuzz find: a bitmap that ends before its rows do") << Scenario([this] { pictureFile(ShortBitmap, QString()); });
     QTest::newRow("fuzz find: an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
+    // clang-format on
 }
 
 void TestRobustness::hostileInput()
@@ -233,7 +259,8 @@ void TestRobustness::pictureFile(const QByteArray &content, const QString &reaso
     QElapsedTimer timer;
     timer.start();
     clickFreeArea(form);
-    QVERIFY2(timer.elapsed() < PictureMilliseconds, qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
+    QVERIFY2(timer.elapsed() < PictureMilliseconds,
+             qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 
     const QImage picture = form.window.canvas()->picture();
     if (reasonIfRefused.isEmpty())
@@ -274,9 +301,8 @@ void TestRobustness::readOnlySettingsFolderAtClose()
     QTemporaryDir temporary;
     QVERIFY(temporary.isValid());
     const QDir root(temporary.path());
-    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                   | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                                   | QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                   | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     // The program and the sanitizer's suppressions are copied where nobody can read them.
     const QString program = root.filePath(QStringLiteral("tavrin"));
     QVERIFY(QFile::copy(QStringLiteral(TAVRIN_PROGRAM), program));

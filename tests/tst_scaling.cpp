@@ -96,11 +96,13 @@ void TestScaling::windowDoubles()
 
 void TestScaling::sketchPixelsLandAtTwiceTheirPlace_data()
 {
+    // clang-format off
     QTest::addColumn<QRgb>("colour");
     QTest::addColumn<int>("leastPixels");
     QTest::newRow("trapezoid, blue lines") << qRgb(0, 0, 255) << 200;
     QTest::newRow("triangle, green lines") << qRgb(0, 255, 0) << 200;
     QTest::newRow("parallelogram lines and the marker, red") << qRgb(255, 0, 0) << 5000;
+    // clang-format on
 }
 
 void TestScaling::sketchPixelsLandAtTwiceTheirPlace()
@@ -135,7 +137,8 @@ void TestScaling::sketchPixelsLandAtTwiceTheirPlace()
         }
     }
     QVERIFY2(pixels >= leastPixels, qPrintable(QString::number(pixels)));
-    QVERIFY2(landed == pixels, qPrintable(QStringLiteral("%1 of %2 pixels landed at twice their place").arg(landed).arg(pixels)));
+    QVERIFY2(landed == pixels,
+             qPrintable(QStringLiteral("%1 of %2 pixels landed at twice their place").arg(landed).arg(pixels)));
     // Crisp, not smeared or thin: the lines are twice as wide and long, so the doubled
     // window holds about four times as many pixels of the pure colour (a little more on
     // slanted lines).
@@ -145,11 +148,13 @@ void TestScaling::sketchPixelsLandAtTwiceTheirPlace()
 
 void TestScaling::textIsDrawnTwiceAsLarge_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("control");
     QTest::newRow("label") << QStringLiteral("Label1");
     QTest::newRow("bold option button") << QStringLiteral("Option8");
     QTest::newRow("command button") << QStringLiteral("cmdRes");
     QTest::newRow("entry box") << QStringLiteral("txtSt1");
+    // clang-format on
 }
 
 void TestScaling::textIsDrawnTwiceAsLarge()
@@ -166,7 +171,10 @@ void TestScaling::textIsDrawnTwiceAsLarge()
     const auto near = [](int twice, int once) { return std::abs(twice - 2 * once) <= std::max(3, once / 8); };
     QVERIFY2(near(doubled->width(), normal->width()) && near(doubled->height(), normal->height()),
              qPrintable(QStringLiteral("text %1×%2 at scale 1, %3×%4 at scale 2")
-                            .arg(normal->width()).arg(normal->height()).arg(doubled->width()).arg(doubled->height())));
+                            .arg(normal->width())
+                            .arg(normal->height())
+                            .arg(doubled->width())
+                            .arg(doubled->height())));
     const auto nearPlace = [](int twice, int once) { return std::abs(twice - 2 * once) <= 4; };
     QVERIFY(nearPlace(doubled->left(), normal->left()));
     QVERIFY(nearPlace(doubled->top(), normal->top()));

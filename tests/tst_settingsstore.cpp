@@ -114,8 +114,10 @@ void TestSettingsStore::writeAllKeepsEveryEntry()
     QtSettingsStore store(folder);
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1"_s));
     QVERIFY(store.write(u"Tavrin"_s, u"Other"_s, u"Kept"_s, u"yes"_s));
-    const SettingsStore::Entry entries[] = {
-        {u"MainLeft"_s, u"1440"_s}, {u"MainTop"_s, u"975"_s}, {u"MainWidth"_s, u"12750"_s}, {u"MainHeight"_s, u"-15"_s}};
+    const SettingsStore::Entry entries[] = {{u"MainLeft"_s, u"1440"_s},
+                                            {u"MainTop"_s, u"975"_s},
+                                            {u"MainWidth"_s, u"12750"_s},
+                                            {u"MainHeight"_s, u"-15"_s}};
     QVERIFY(store.writeAll(u"Tavrin"_s, u"Settings"_s, entries));
 
     // Every entry is on disk when writeAll returns; what was there before stays beside them.
@@ -131,6 +133,7 @@ void TestSettingsStore::writeAllKeepsEveryEntry()
 
 void TestSettingsStore::everyTextReadsBackAsWritten_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
@@ -145,6 +148,7 @@ void TestSettingsStore::everyTextReadsBackAsWritten_data()
     QTest::newRow("Cyrillic key") << u"Settings"_s << u"ключ"_s << u"1"_s;
     QTest::newRow("section with a blank") << u"My Settings"_s << u"MainLeft"_s << u"1"_s;
     QTest::newRow("section General") << u"General"_s << u"MainLeft"_s << u"1"_s;
+    // clang-format on
 }
 
 void TestSettingsStore::everyTextReadsBackAsWritten()
@@ -226,6 +230,7 @@ void TestSettingsStore::folderThatCannotBeMade()
 
 void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile_data()
 {
+    // clang-format off
     // What stands where the settings file would be, made in the store's folder; true when it
     // is a character device that must stay one.
     QTest::addColumn<std::function<bool(const QByteArray &)>>("make");
@@ -247,6 +252,7 @@ void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile_data()
                 && ::symlink(node.constData(), path.constData()) == 0;
         });
     }
+    // clang-format on
 }
 
 void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile()
@@ -257,14 +263,15 @@ void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile()
     QVERIFY(QDir().mkpath(folder));
     const QByteArray file = QFile::encodeName(folder + u"/Tavrin.conf"_s);
     QVERIFY(make(file));
-    struct stat before {};
+    struct stat before = {};
     QCOMPARE(::lstat(file.constData(), &before), 0);
     // What a link leads to, when it leads anywhere.
-    struct stat targetBefore {};
+    struct stat targetBefore = {};
     const bool leads = ::stat(file.constData(), &targetBefore) == 0;
-    struct stat deviceBefore {};
+    struct stat deviceBefore = {};
     QCOMPARE(::stat("/dev/null", &deviceBefore), 0);
-    const QStringList entriesBefore = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entriesBefore =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
     // Opening a pipe for writing would wait for a reader for ever.
     QtSettingsStore store(root);
@@ -278,19 +285,20 @@ void TestSettingsStore::neverWaitsOnOrWritesIntoWhatIsNotAFile()
     QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
 
     // Nothing was replaced, and nothing was left beside it.
-    struct stat after {};
+    struct stat after = {};
     QCOMPARE(::lstat(file.constData(), &after), 0);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_ino, before.st_ino);
-    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), entriesBefore);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             entriesBefore);
     if (leads) {
-        struct stat targetAfter {};
+        struct stat targetAfter = {};
         QCOMPARE(::stat(file.constData(), &targetAfter), 0);
         QCOMPARE(targetAfter.st_mode, targetBefore.st_mode);
         QCOMPARE(targetAfter.st_ino, targetBefore.st_ino);
         QCOMPARE(targetAfter.st_rdev, targetBefore.st_rdev);
     }
-    struct stat deviceAfter {};
+    struct stat deviceAfter = {};
     QCOMPARE(::stat("/dev/null", &deviceAfter), 0);
     QVERIFY(S_ISCHR(deviceAfter.st_mode));
     QCOMPARE(deviceAfter.st_rdev, deviceBefore.st_rdev);
@@ -314,11 +322,13 @@ void TestSettingsStore::linkToARegularFileIsFollowed()
     QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
     QCOMPARE(QFileInfo(link).symLinkTarget(), real);
     QCOMPARE(contentsOf(real), QByteArray("[Settings]\nMainTop=1\nMainLeft=1440\n"));
-    QCOMPARE(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"Tavrin.conf"_s});
+    QCOMPARE(QDir(kept).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"Tavrin.conf"_s});
 }
 
 void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
 {
+    // clang-format off
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("no file yet") << QByteArray() << QByteArray("[Settings]\nMainLeft=1440\n");
@@ -334,6 +344,7 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
         << QByteArray("[Other]\na=1") << QByteArray("[Other]\na=1\n\n[Settings]\nMainLeft=1440\n");
     QTest::newRow("Windows line ends")
         << QByteArray("[Settings]\r\nMainLeft=2\r\nMainTop=3\r\n") << QByteArray("[Settings]\r\nMainLeft=1440\r\nMainTop=3\r\n");
+    // clang-format on
 }
 
 void TestSettingsStore::keepsTheLinesItDidNotWrite()

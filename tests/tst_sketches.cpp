@@ -35,7 +35,7 @@ constexpr QPoint RectangleOnly{642, 56}; // inside the box's border, left of the
 constexpr QPoint BoxCorner{643, 3};      // inside the box, outside the inscribed oval
 constexpr QPoint FreeArea{800, 300};
 constexpr QPoint Line2Point{120, 360};
-constexpr int DiscRow = 453;  // the row through the disc's centre
+constexpr int DiscRow = 453; // the row through the disc's centre
 constexpr int DiscCentreX = 122;
 
 // How many pixels of the 9 × 9 block around the marker's centre are red.
@@ -105,6 +105,7 @@ void TestSketches::squareStaysAndTurnsSolid()
 
 void TestSketches::trapezoidTopEdge_data()
 {
+    // clang-format off
     QTest::addColumn<QStringList>("controls");
     QTest::addColumn<QStringList>("sketches");
     QTest::newRow("Option3 alone") << QStringList{QStringLiteral("Option3")}
@@ -119,6 +120,7 @@ void TestSketches::trapezoidTopEdge_data()
     QTest::newRow("Option2 and Option5")
         << QStringList{QStringLiteral("Option2"), QStringLiteral("Option5")}
         << QStringList{QStringLiteral("parallelogram"), QStringLiteral("triangle")};
+    // clang-format on
 }
 
 void TestSketches::trapezoidTopEdge()
@@ -187,6 +189,7 @@ void TestSketches::smallerDiscOnTop()
 
 void TestSketches::radius_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("radius");
     QTest::addColumn<QList<int>>("rims");
     QTest::addColumn<QColor>("atCentre");
@@ -196,6 +199,7 @@ void TestSketches::radius_data()
     QTest::newRow("-10 as 10") << "-10" << QList<int>{209} << DiscFill << nothing;
     QTest::newRow("beyond the window fills it") << "1e18" << QList<int>() << DiscFill << DiscFill;
     QTest::newRow("just beyond the window fills it") << "100" << QList<int>() << DiscFill << DiscFill;
+    // clang-format on
 }
 
 void TestSketches::radius()
@@ -260,10 +264,12 @@ void TestSketches::restoreErasesMarks()
 
 void TestSketches::hidingKeepsTheSettings_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("hiding");
     QTest::newRow("Option2") << "Option2";
     QTest::newRow("Option3") << "Option3";
     QTest::newRow("Option5") << "Option5";
+    // clang-format on
 }
 
 void TestSketches::hidingKeepsTheSettings()

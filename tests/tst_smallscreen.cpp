@@ -26,12 +26,11 @@ void TestSmallScreen::windowFitsTheScreen()
     const QRect available = form.window.screen()->availableGeometry();
     // The design's client area alone is taller than the screen here.
     QVERIFY(twipsToWholePixels(formlayout::ClientHeight) > available.height());
-    QVERIFY2(available.contains(form.window.frameGeometry()),
-             qPrintable(QStringLiteral("%1 × %2 at %3, %4")
-                            .arg(form.window.frameGeometry().width())
-                            .arg(form.window.frameGeometry().height())
-                            .arg(form.window.frameGeometry().x())
-                            .arg(form.window.frameGeometry().y())));
+    QVERIFY2(available.contains(form.window.frameGeometry()), qPrintable(QStringLiteral("%1 × %2 at %3, %4")
+                                                                             .arg(form.window.frameGeometry().width())
+                                                                             .arg(form.window.frameGeometry().height())
+                                                                             .arg(form.window.frameGeometry().x())
+                                                                             .arg(form.window.frameGeometry().y())));
     auto *scrolled = qobject_cast<QScrollArea *>(form.window.centralWidget());
     QVERIFY(scrolled);
     QCOMPARE(scrolled->widget(), form.panel().canvas);
@@ -44,9 +43,11 @@ void TestSmallScreen::windowFitsTheScreen()
 
 void TestSmallScreen::everyControlCanBeReached_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     for (const formlayout::ControlRow &row : formlayout::controls())
         QTest::newRow(row.name) << QString::fromLatin1(row.name);
+    // clang-format on
 }
 
 void TestSmallScreen::everyControlCanBeReached()

@@ -111,4 +111,3 @@ void TestStartup::theDesktopFontIsNamedByItsFace()
 
 QTEST_MAIN(TestStartup)
 #include "tst_startup.moc"
-

@@ -19,12 +19,14 @@ private Q_SLOTS:
 
 void TestSystemFace::genericFamilies_data()
 {
+    // clang-format off
     QTest::addColumn<QFont>("font");
     QTest::newRow("Qt's plain desktop font") << QFont(QStringLiteral("Sans Serif"), 9);
     QTest::newRow("sans serif, bold and italic") << QFont(QStringLiteral("Sans Serif"), 12, QFont::Bold, true);
     QTest::newRow("serif") << QFont(QStringLiteral("Serif"), 10);
     QTest::newRow("monospace") << QFont(QStringLiteral("Monospace"), 11);
     QTest::newRow("named in lower case") << QFont(QStringLiteral("sans serif"), 9);
+    // clang-format on
 }
 
 void TestSystemFace::genericFamilies()
@@ -46,10 +48,12 @@ void TestSystemFace::genericFamilies()
 
 void TestSystemFace::namedFacesUnchanged_data()
 {
+    // clang-format off
     QTest::addColumn<QFont>("font");
     QTest::newRow("Liberation Sans") << QFont(QStringLiteral("Liberation Sans"), 13);
     QTest::newRow("DejaVu Sans, bold") << QFont(QStringLiteral("DejaVu Sans"), 9, QFont::Bold);
     QTest::newRow("a family no font has") << QFont(QStringLiteral("No Such Face Anywhere"), 9);
+    // clang-format on
 }
 
 void TestSystemFace::namedFacesUnchanged()

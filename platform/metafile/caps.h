@@ -50,8 +50,7 @@ inline constexpr qint64 kTimeBudgetMilliseconds = 500;
 // quarter of the pixels, and none of its own inside it: however deep a file nests them,
 // its cost stays that of one picture.
 inline constexpr double kEmbeddedBudget = kPaintBudget / 16;
-struct PlayLimits
-{
+struct PlayLimits {
     double budget = kPaintBudget;
     qint64 maxPixels = kMaxPixels;
     bool embedded = true; // may it draw metafiles inside itself

@@ -16,8 +16,7 @@ namespace metafile {
 
 // The drawing objects a metafile creates, as it described them: sizes stay in logical
 // units and are scaled when they are used, since the mapping may change in between.
-struct Pen
-{
+struct Pen {
     enum Style { Solid, Dash, Dot, DashDot, DashDotDot, Null, InsideFrame };
     Style style = Solid;
     double width = 0; // 0: one device pixel, whatever the mapping
@@ -26,8 +25,7 @@ struct Pen
     Qt::PenJoinStyle join = Qt::RoundJoin;
 };
 
-struct Brush
-{
+struct Brush {
     enum Style { Solid, Null, Hatched, Pattern };
     Style style = Solid;
     QColor colour = Qt::white;
@@ -35,8 +33,7 @@ struct Brush
     QImage pattern;
 };
 
-struct Font
-{
+struct Font {
     double height = 0; // < 0: the height of the characters; > 0: of the character cell
     double width = 0;
     int escapement = 0; // tenths of a degree, counter-clockwise
@@ -49,8 +46,7 @@ struct Font
 };
 
 // Palettes and regions take a slot in the object table but draw nothing here.
-struct Placeholder
-{
+struct Placeholder {
 };
 
 // What an object slot holds; an empty slot is free.
@@ -58,8 +54,7 @@ using GdiObject = std::variant<std::monostate, Pen, Brush, Font, Placeholder>;
 
 // The drawing state that SaveDC keeps and RestoreDC brings back. The selected objects are
 // held by value: deleting an object from the table leaves the copy selected here intact.
-struct DeviceContext
-{
+struct DeviceContext {
     Pen pen;
     Brush brush;
     Font font;

@@ -13,8 +13,7 @@
 namespace metafile {
 namespace {
 
-struct DibHeader
-{
+struct DibHeader {
     std::uint32_t headerSize = 0;
     qint64 width = 0;
     qint64 height = 0; // negative: top row first
@@ -60,11 +59,17 @@ bool readHeader(QByteArrayView data, bool paletteIndices, DibHeader &h)
     if (h.width > kMaxSide || rows > kMaxSide || h.width * rows > kMaxBitmapPixels)
         return false;
     switch (h.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32: break;
     default: return false;
     }
     if ((h.compression == gdi::BI_RLE8 && h.bitCount != 8) || (h.compression == gdi::BI_RLE4 && h.bitCount != 4)
-        || (h.compression == gdi::BI_BITFIELDS && h.bitCount != 16 && h.bitCount != 32) || h.compression > gdi::BI_BITFIELDS)
+        || (h.compression == gdi::BI_BITFIELDS && h.bitCount != 16 && h.bitCount != 32)
+        || h.compression > gdi::BI_BITFIELDS)
         return false;
 
     qint64 masksSize = 0;
@@ -206,7 +211,8 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
     const int height = int(topDown ? -h.height : h.height);
     // A compressed stream can claim a huge bitmap in a few bytes; what it may cover is
     // bounded by what one byte pair of it can paint.
-    if ((h.compression == gdi::BI_RLE8 || h.compression == gdi::BI_RLE4) && qint64(width) * height > bits.size() * 1024 + (1 << 20))
+    if ((h.compression == gdi::BI_RLE8 || h.compression == gdi::BI_RLE4)
+        && qint64(width) * height > bits.size() * 1024 + (1 << 20))
         return {};
     // Nor is a large bitmap made for a few rows of data: its height must be mostly there.
     const qint64 stride = (qint64(width) * h.bitCount + 31) / 32 * 4;
@@ -227,9 +233,13 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
     std::uint32_t masks[3] = {h.masks[0], h.masks[1], h.masks[2]};
     if (h.compression != gdi::BI_BITFIELDS) {
         if (h.bitCount == 16) {
-            masks[0] = 0x7C00; masks[1] = 0x03E0; masks[2] = 0x001F;
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
         } else {
-            masks[0] = 0xFF0000; masks[1] = 0x00FF00; masks[2] = 0x0000FF;
+            masks[0] = 0xFF0000;
+            masks[1] = 0x00FF00;
+            masks[2] = 0x0000FF;
         }
     }
     for (qint64 y = 0; y < rows; ++y) {
@@ -237,7 +247,9 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
         auto *out = reinterpret_cast<QRgb *>(image.scanLine(topDown ? int(y) : height - 1 - int(y)));
         for (int x = 0; x < width; ++x) {
             switch (h.bitCount) {
-            case 1: case 4: case 8: {
+            case 1:
+            case 4:
+            case 8: {
                 const int perByte = 8 / h.bitCount;
                 const int byte = src[x / perByte];
                 const int shift = 8 - h.bitCount * (x % perByte + 1);
@@ -245,15 +257,11 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
                 out[x] = index < table.size() ? table[index] : qRgb(0, 0, 0);
                 break;
             }
-            case 16:
-                out[x] = fromMask(src[2 * x] | (src[2 * x + 1] << 8), masks);
-                break;
-            case 24:
-                out[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                break;
+            case 16: out[x] = fromMask(src[2 * x] | (src[2 * x + 1] << 8), masks); break;
+            case 24: out[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
             case 32: {
-                const std::uint32_t v = src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16)
-                    | (std::uint32_t(src[4 * x + 3]) << 24);
+                const std::uint32_t v =
+                    src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16) | (std::uint32_t(src[4 * x + 3]) << 24);
                 out[x] = fromMask(v, masks);
                 break;
             }

@@ -15,6 +15,7 @@
 namespace metafile {
 namespace {
 
+// clang-format off
 enum Type : std::uint32_t {
     Header = 1, PolyBezier = 2, Polygon = 3, Polyline = 4, PolyBezierTo = 5, PolylineTo = 6, PolyPolyline = 7,
     PolyPolygon = 8, SetWindowExtEx = 9, SetWindowOrgEx = 10, SetViewportExtEx = 11, SetViewportOrgEx = 12,
@@ -31,6 +32,7 @@ enum Type : std::uint32_t {
     PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93,
     CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
 };
+// clang-format on
 
 constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 
@@ -106,8 +108,7 @@ QByteArrayView emfPlusRecords(const RecordReader &params)
 // What a file holds besides its header: whether it has EMF+ records (empty when it has
 // none) and whether we draw every kind it uses (embedded: whether it may draw metafiles
 // inside itself), and whether it has plain records other than comments to fall back on.
-struct Contents
-{
+struct Contents {
     std::optional<bool> plusPlayable;
     bool plainRecords = false;
 };
@@ -135,11 +136,11 @@ Contents contentsOf(QByteArrayView data, qsizetype start, bool embedded)
                 RecordReader object(r.at(at + 12, plusSize - 12));
                 if (flags & 0x8000)
                     object.u32(); // the whole size of an object in pieces
-                object.u32(); // version
+                object.u32();     // version
                 // A picture drawn from another metafile inside, where this one may not draw such.
                 const bool inside = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
-                contents.plusPlayable = contents.plusPlayable.value_or(true) && EmfPlusPlayer::plays(plusType)
-                    && (embedded || !inside);
+                contents.plusPlayable =
+                    contents.plusPlayable.value_or(true) && EmfPlusPlayer::plays(plusType) && (embedded || !inside);
             }
         }
         pos += qsizetype(size);
@@ -160,10 +161,13 @@ QSizeF pixelsPerMillimetre(QByteArrayView data, std::uint32_t headerSize, QPoint
         RecordReader extension(data);
         extension.seek(100);
         const QPointF micrometres = readPoint(extension);
-        const auto agrees = [](double micro, double milli) { return milli <= 0 || std::abs(micro / 1000 - milli) <= 1; };
+        const auto agrees = [](double micro, double milli) {
+            return milli <= 0 || std::abs(micro / 1000 - milli) <= 1;
+        };
         if (extension.ok() && micrometres.x() > 0 && micrometres.y() > 0 && devicePixels.x() > 0 && devicePixels.y() > 0
             && agrees(micrometres.x(), deviceMillimetres.x()) && agrees(micrometres.y(), deviceMillimetres.y()))
-            perMillimetre = QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
+            perMillimetre =
+                QSizeF(devicePixels.x() * 1000 / micrometres.x(), devicePixels.y() * 1000 / micrometres.y());
     }
     return perMillimetre;
 }
@@ -190,7 +194,8 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
     if (first != Header || !r.ok() || frame.width() == 0 || frame.height() == 0)
         return QSizeF(drawn);
     const QSizeF perMillimetre = pixelsPerMillimetre(metafile, headerSize, devicePixels, deviceMillimetres);
-    return QSizeF(std::abs(frame.width()) / 100 * perMillimetre.width(), std::abs(frame.height()) / 100 * perMillimetre.height());
+    return QSizeF(std::abs(frame.width()) / 100 * perMillimetre.width(),
+                  std::abs(frame.height()) / 100 * perMillimetre.height());
 }
 
 double millimetresPerUnit(int metricMode)
@@ -242,10 +247,10 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     // Each try paints a picture of its own, so none is made that cannot draw anything new.
     const Contents contents = contentsOf(data, qsizetype(headerSize), limits.embedded);
     const std::optional<bool> plusPlayable = contents.plusPlayable;
-    const QList<Plus> order = !plusPlayable  ? QList<Plus>{Plus::Ignore}
-        : !contents.plainRecords             ? QList<Plus>{Plus::Draw}
-        : *plusPlayable                      ? QList<Plus>{Plus::Draw, Plus::Ignore}
-                                             : QList<Plus>{Plus::Ignore, Plus::Draw};
+    const QList<Plus> order = !plusPlayable            ? QList<Plus>{Plus::Ignore}
+                              : !contents.plainRecords ? QList<Plus>{Plus::Draw}
+                              : *plusPlayable          ? QList<Plus>{Plus::Draw, Plus::Ignore}
+                                                       : QList<Plus>{Plus::Ignore, Plus::Draw};
     Picture partial;
     std::optional<QString> firstRefusal;
     QImage picture;
@@ -276,10 +281,12 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
 
 EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
                      const PlayLimits &limits)
-    : Playback(std::move(canvas), limits.budget, limits.deadline), m_deviceToPicture(deviceToPicture), m_pixelsPerMillimetre(pixelsPerMillimetre),
-      m_plusMode(plus), m_limits(limits)
-{
-}
+    : Playback(std::move(canvas), limits.budget, limits.deadline)
+    , m_deviceToPicture(deviceToPicture)
+    , m_pixelsPerMillimetre(pixelsPerMillimetre)
+    , m_plusMode(plus)
+    , m_limits(limits)
+{}
 
 PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
 {
@@ -358,8 +365,8 @@ bool EmfPlayer::play(QByteArrayView data, qsizetype start)
 
 void EmfPlayer::playRecord(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
-    playState(type, r) || playClip(type, r) || playObject(type, r, record) || playShape(type, r)
-        || playPath(type, r) || playText(type, r, record) || playBitmap(type, r, record);
+    playState(type, r) || playClip(type, r) || playObject(type, r, record) || playShape(type, r) || playPath(type, r)
+        || playText(type, r, record) || playBitmap(type, r, record);
 }
 
 bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
@@ -367,25 +374,86 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
     DeviceContext &state = dc();
     switch (type) {
     case SaveDc: gdiState().save(); break;
-    case RestoreDc: { const int relative = r.i32(); if (r.ok()) gdiState().restore(relative); break; }
-    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
-    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
-    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC) state.mapMode = int(mode); break; }
-    case SetRop2: { const auto rop = r.u32(); if (r.ok()) state.rop2 = int(rop & 0xFF); break; }
+    case RestoreDc: {
+        const int relative = r.i32();
+        if (r.ok())
+            gdiState().restore(relative);
+        break;
+    }
+    case SetBkColor: {
+        const QColor c = readColour(r);
+        if (r.ok())
+            state.backColour = c;
+        break;
+    }
+    case SetTextColor: {
+        const QColor c = readColour(r);
+        if (r.ok())
+            state.textColour = c;
+        break;
+    }
+    case SetBkMode: {
+        const auto mode = r.u32();
+        if (r.ok())
+            state.opaqueBackground = mode == gdi::OPAQUE;
+        break;
+    }
+    case SetMapMode: {
+        const auto mode = r.u32();
+        if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC)
+            state.mapMode = int(mode);
+        break;
+    }
+    case SetRop2: {
+        const auto rop = r.u32();
+        if (r.ok())
+            state.rop2 = int(rop & 0xFF);
+        break;
+    }
     case SetPolyFillMode: {
         const auto mode = r.u32();
         if (r.ok())
             state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
-    case SetTextAlign: { const auto align = r.u32(); if (r.ok()) state.textAlign = align; break; }
-    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == gdi::AD_CLOCKWISE; break; }
-    case SetWindowOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowOrg = p; break; }
-    case SetWindowExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowExt = p; break; }
-    case SetViewportOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportOrg = p; break; }
-    case SetViewportExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportExt = p; break; }
-    case ScaleWindowExtEx: case ScaleViewportExtEx: {
+    case SetTextAlign: {
+        const auto align = r.u32();
+        if (r.ok())
+            state.textAlign = align;
+        break;
+    }
+    case SetArcDirection: {
+        const auto direction = r.u32();
+        if (r.ok())
+            state.arcClockwise = direction == gdi::AD_CLOCKWISE;
+        break;
+    }
+    case SetWindowOrgEx: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            state.windowOrg = p;
+        break;
+    }
+    case SetWindowExtEx: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            state.windowExt = p;
+        break;
+    }
+    case SetViewportOrgEx: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            state.viewportOrg = p;
+        break;
+    }
+    case SetViewportExtEx: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            state.viewportExt = p;
+        break;
+    }
+    case ScaleWindowExtEx:
+    case ScaleViewportExtEx: {
         const double xNum = r.i32(), xDenom = r.i32(), yNum = r.i32(), yDenom = r.i32();
         if (!r.ok() || xDenom == 0 || yDenom == 0)
             break;
@@ -420,8 +488,18 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
 bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 {
     switch (type) {
-    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
-    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
+    case IntersectClipRect: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            intersectClip(box);
+        break;
+    }
+    case ExcludeClipRect: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            excludeClip(box);
+        break;
+    }
     case SelectClipPath: {
         const auto mode = r.u32();
         if (r.ok() && mode >= gdi::RGN_AND && mode <= gdi::RGN_COPY)
@@ -464,8 +542,18 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
     switch (type) {
-    case SelectObject: { const auto index = r.u32(); if (r.ok()) gdiState().selectObject(index); break; }
-    case DeleteObject: { const auto index = r.u32(); if (r.ok()) gdiState().deleteObject(index); break; }
+    case SelectObject: {
+        const auto index = r.u32();
+        if (r.ok())
+            gdiState().selectObject(index);
+        break;
+    }
+    case DeleteObject: {
+        const auto index = r.u32();
+        if (r.ok())
+            gdiState().deleteObject(index);
+        break;
+    }
     case CreatePen: {
         const auto index = r.u32();
         const auto style = r.u32();
@@ -503,7 +591,8 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, decodeBrush(style, colour, hatch));
         break;
     }
-    case CreateDibPatternBrushPt: case CreateMonoBrush: {
+    case CreateDibPatternBrushPt:
+    case CreateMonoBrush: {
         const auto index = r.u32();
         const auto usage = r.u32();
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
@@ -512,7 +601,8 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        brush.pattern =
+            decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
         gdiState().putObject(index, brush);
         break;
     }
@@ -539,7 +629,12 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, font);
         break;
     }
-    case CreatePalette: { const auto index = r.u32(); if (r.ok()) gdiState().putObject(index, Placeholder{}); break; }
+    case CreatePalette: {
+        const auto index = r.u32();
+        if (r.ok())
+            gdiState().putObject(index, Placeholder{});
+        break;
+    }
     default: return false;
     }
     return true;
@@ -548,8 +643,16 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
 bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
 {
     switch (type) {
-    case Polygon: case Polyline: case PolyBezier: case PolylineTo: case PolyBezierTo:
-    case Polygon16: case Polyline16: case PolyBezier16: case PolylineTo16: case PolyBezierTo16: {
+    case Polygon:
+    case Polyline:
+    case PolyBezier:
+    case PolylineTo:
+    case PolyBezierTo:
+    case Polygon16:
+    case Polyline16:
+    case PolyBezier16:
+    case PolylineTo16:
+    case PolyBezierTo16: {
         const bool small = type >= PolyBezier16;
         const std::uint32_t kind = small ? type - PolyBezier16 + PolyBezier : type;
         r.skip(16);
@@ -565,15 +668,37 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
         }
         break;
     }
-    case PolyPolygon: case PolyPolygon16: polygons(readPolyPoly(r, type == PolyPolygon16)); break;
-    case PolyPolyline: case PolyPolyline16:
+    case PolyPolygon:
+    case PolyPolygon16: polygons(readPolyPoly(r, type == PolyPolygon16)); break;
+    case PolyPolyline:
+    case PolyPolyline16:
         for (const QPolygonF &line : readPolyPoly(r, type == PolyPolyline16))
             polyline(line);
         break;
-    case MoveToEx: { const QPointF p = readPoint(r); if (r.ok()) moveTo(p); break; }
-    case LineTo: { const QPointF p = readPoint(r); if (r.ok()) lineTo(p); break; }
-    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
-    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
+    case MoveToEx: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            moveTo(p);
+        break;
+    }
+    case LineTo: {
+        const QPointF p = readPoint(r);
+        if (r.ok())
+            lineTo(p);
+        break;
+    }
+    case Rectangle: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            rectangle(box);
+        break;
+    }
+    case Ellipse: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            ellipse(box);
+        break;
+    }
     case RoundRect: {
         const QRectF box = readBox(r);
         const QPointF corner = readPoint(r);
@@ -581,13 +706,19 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
             roundRect(box, QSizeF(corner.x(), corner.y()));
         break;
     }
-    case Arc: case ArcTo: case Pie: case Chord: {
+    case Arc:
+    case ArcTo:
+    case Pie:
+    case Chord: {
         const QRectF box = readBox(r);
         const QPointF start = readPoint(r);
         const QPointF end = readPoint(r);
         if (!r.ok())
             break;
-        const ArcKind kind = type == Arc ? ArcKind::Arc : type == ArcTo ? ArcKind::ArcTo : type == Pie ? ArcKind::Pie : ArcKind::Chord;
+        const ArcKind kind = type == Arc     ? ArcKind::Arc
+                             : type == ArcTo ? ArcKind::ArcTo
+                             : type == Pie   ? ArcKind::Pie
+                                             : ArcKind::Chord;
         arc(box, start, end, kind);
         break;
     }
@@ -646,7 +777,8 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
     // that part (0 says there are no advances) points at no text.
     const qint64 fixedPart = 8 + 16 + 12 + ((options & gdi::ETO_NO_RECT) ? 24 : 40);
     const bool wide = type == ExtTextOutW;
-    const QByteArrayView bytes = offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
+    const QByteArrayView bytes =
+        offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
     if (bytes.isEmpty() && count > 0)
         return true;
     const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
@@ -669,7 +801,8 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
 bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
     switch (type) {
-    case BitBlt: case StretchBlt: {
+    case BitBlt:
+    case StretchBlt: {
         r.skip(16);
         const QPointF dest = readPoint(r);
         const QPointF destSize = readPoint(r);
@@ -688,11 +821,13 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
             patternBlit(target, rop);
             break;
         }
-        bitmap(target, decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
+        bitmap(target,
+               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
                QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
         break;
     }
-    case StretchDiBits: case SetDiBitsToDevice: {
+    case StretchDiBits:
+    case SetDiBitsToDevice: {
         r.skip(16);
         const QPointF dest = readPoint(r);
         const QPointF src = readPoint(r);

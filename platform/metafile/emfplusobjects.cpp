@@ -51,14 +51,16 @@ QGradient::Spread spreadFor(std::int32_t wrap)
 {
     switch (wrap) {
     case 0: return QGradient::RepeatSpread;
-    case 1: case 2: case 3: return QGradient::ReflectSpread;
+    case 1:
+    case 2:
+    case 3: return QGradient::ReflectSpread;
     default: return QGradient::PadSpread;
     }
 }
 
 QBrush hatchBrush(std::uint32_t style, const QColor &fore, const QColor &back)
 {
-    static const Qt::BrushStyle styles[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+    static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                             Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     // The hatch on its background, as an 8 × 8 tile.
     QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
@@ -93,7 +95,11 @@ int readRegionNode(RecordReader &r, int depth, int &nodes, QPainterPath &area, b
         infinite = true;
         return 0;
     }
-    case 1: case 2: case 3: case 4: case 5: {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
         QPainterPath left, right;
         bool leftInfinite = false, rightInfinite = false;
         if (readRegionNode(r, depth + 1, nodes, left, leftInfinite) < 0
@@ -130,8 +136,7 @@ double packedInteger(RecordReader &r)
     return value & 0x4000 ? value - 0x8000 : value;
 }
 
-QImage pixelImage(RecordReader &r, std::int32_t width, std::int32_t height, std::int32_t stride,
-                  std::uint32_t format)
+QImage pixelImage(RecordReader &r, std::int32_t width, std::int32_t height, std::int32_t stride, std::uint32_t format)
 {
     QList<QRgb> palette;
     if (format & 0x00010000) { // indexed: the palette comes first
@@ -157,7 +162,8 @@ QImage pixelImage(RecordReader &r, std::int32_t width, std::int32_t height, std:
         for (int x = 0; x < width; ++x) {
             switch (bits) {
             case 32: {
-                const QRgb c = QRgb(in[4 * x] | in[4 * x + 1] << 8 | in[4 * x + 2] << 16 | std::uint32_t(in[4 * x + 3]) << 24);
+                const QRgb c =
+                    QRgb(in[4 * x] | in[4 * x + 1] << 8 | in[4 * x + 2] << 16 | std::uint32_t(in[4 * x + 3]) << 24);
                 if (format == 0x00022009) // no alpha in the fourth byte
                     out[x] = c | 0xFF000000u;
                 else if (format == 0x000E200B) // premultiplied
@@ -169,11 +175,14 @@ QImage pixelImage(RecordReader &r, std::int32_t width, std::int32_t height, std:
             case 24: out[x] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]); break;
             case 16: {
                 const int v = in[2 * x] | in[2 * x + 1] << 8;
-                out[x] = format == 0x00021006 ? qRgb((v >> 11) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31)
-                                              : qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+                out[x] = format == 0x00021006
+                             ? qRgb((v >> 11) * 255 / 31, ((v >> 5) & 63) * 255 / 63, (v & 31) * 255 / 31)
+                             : qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
                 break;
             }
-            case 8: case 4: case 1: {
+            case 8:
+            case 4:
+            case 1: {
                 const qint64 bit = qint64(x) * bits;
                 const int index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1);
                 out[x] = index < palette.size() ? palette[index] : 0;
@@ -418,7 +427,10 @@ PlusPen EmfPlusObjects::pen(RecordReader &r, const Decoding &decoding)
     case 2: pen.dashes = {1, 1}; break;
     case 3: pen.dashes = {3, 1, 1, 1}; break;
     case 4: pen.dashes = {3, 1, 1, 1, 1, 1}; break;
-    case 5: if (custom.size() >= 2) pen.dashes = custom; break;
+    case 5:
+        if (custom.size() >= 2)
+            pen.dashes = custom;
+        break;
     default: break;
     }
     if (pen.dashes.size() % 2)
@@ -496,7 +508,8 @@ PlusImage EmfPlusObjects::image(RecordReader &r, const Decoding &decoding)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
-    if (!size.isValid() || !fitsCaps(size.width(), size.height()) || !decoding.afford(qint64(size.width()) * size.height()))
+    if (!size.isValid() || !fitsCaps(size.width(), size.height())
+        || !decoding.afford(qint64(size.width()) * size.height()))
         return {};
     QImage decoded;
     if (!reader.read(&decoded))

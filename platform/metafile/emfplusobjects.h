@@ -16,8 +16,7 @@ namespace metafile {
 
 // The objects an EMF+ stream defines in its table of 64 slots, as they are drawn with: a
 // brush or path in world units, a pen with its width in its own unit.
-struct PlusPen
-{
+struct PlusPen {
     double width = 1;
     int unit = 0; // the page units of the unit table, 0 and 1: world units
     QBrush brush{Qt::black};
@@ -28,8 +27,7 @@ struct PlusPen
     double dashOffset = 0;
 };
 
-struct PlusFont
-{
+struct PlusFont {
     double emSize = 12;
     int unit = 3; // points
     bool bold = false;
@@ -39,38 +37,34 @@ struct PlusFont
     QString family;
 };
 
-struct PlusStringFormat
-{
+struct PlusStringFormat {
     int alignment = 0; // near, centre, far
     int lineAlignment = 0;
     bool noWrap = false;
 };
 
 // A region as the area it covers, in world units.
-struct PlusRegion
-{
+struct PlusRegion {
     QPainterPath area;
     bool infinite = false;
 };
 
 // A bitmap, or a metafile drawn as one, and its size in the units of a source rectangle:
 // a bitmap's pixels, or the units the metafile's own header measures it in.
-struct PlusImage
-{
+struct PlusImage {
     QImage image;
     QSizeF units;
 };
 
-using PlusObject = std::variant<std::monostate, QBrush, PlusPen, QPainterPath, PlusRegion, PlusFont, PlusImage,
-                                PlusStringFormat>;
+using PlusObject =
+    std::variant<std::monostate, QBrush, PlusPen, QPainterPath, PlusRegion, PlusFont, PlusImage, PlusStringFormat>;
 
 // Decodes object data. Every part is read through a bounded reader; what does not fit
 // leaves the slot empty.
 class EmfPlusObjects
 {
 public:
-    struct Decoding
-    {
+    struct Decoding {
         // Whether the picture can still pay for decoding that many pixels; it pays if so.
         std::function<bool(qint64 pixels)> afford;
         // Another metafile inside, drawn as a picture (see EmfPlusCanvas).

@@ -12,6 +12,7 @@
 namespace metafile {
 namespace {
 
+// clang-format off
 enum Record : std::uint16_t {
     Header = 0x4001, EndOfFile = 0x4002, Comment = 0x4003, GetDC = 0x4004, Object = 0x4008, Clear = 0x4009,
     FillRects = 0x400A, DrawRects = 0x400B, FillPolygon = 0x400C, DrawLines = 0x400D, FillEllipse = 0x400E,
@@ -27,13 +28,14 @@ enum Record : std::uint16_t {
     SetClipRect = 0x4032, SetClipPath = 0x4033, SetClipRegion = 0x4034, OffsetClip = 0x4035,
     DrawDriverString = 0x4036, SerializableObject = 0x4038,
 };
+// clang-format on
 
 // Flags of the drawing records.
-constexpr std::uint16_t kColourBrush = 0x8000;  // the brush is a colour, not an object
-constexpr std::uint16_t kSmallPoints = 0x4000;  // 16-bit integers rather than floats
-constexpr std::uint16_t kAppend = 0x2000;       // a transform applies after the world's
-constexpr std::uint16_t kClosed = 0x2000;       // lines close into a polygon
-constexpr std::uint16_t kWinding = 0x2000;      // polygons and curves fill by winding
+constexpr std::uint16_t kColourBrush = 0x8000; // the brush is a colour, not an object
+constexpr std::uint16_t kSmallPoints = 0x4000; // 16-bit integers rather than floats
+constexpr std::uint16_t kAppend = 0x2000;      // a transform applies after the world's
+constexpr std::uint16_t kClosed = 0x2000;      // lines close into a polygon
+constexpr std::uint16_t kWinding = 0x2000;     // polygons and curves fill by winding
 constexpr std::uint16_t kObjectContinues = 0x8000;
 constexpr std::uint16_t kDualHeader = 0x0001;
 
@@ -42,7 +44,9 @@ void clampPath(QPainterPath &path)
 {
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        const auto clamp = [](double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -kMaxCoordinate, kMaxCoordinate); };
+        const auto clamp = [](double v) {
+            return std::isnan(v) ? 0.0 : std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+        };
         path.setElementPositionAt(i, clamp(e.x), clamp(e.y));
     }
 }
@@ -134,11 +138,14 @@ QPainterPath arcPath(const QRectF &box, double start, double sweep, bool pie)
 
 } // namespace
 
-EmfPlusPlayer::EmfPlusPlayer(EmfPlusCanvas &canvas) : m_canvas(canvas) { }
+EmfPlusPlayer::EmfPlusPlayer(EmfPlusCanvas &canvas)
+    : m_canvas(canvas)
+{}
 
 bool EmfPlusPlayer::plays(std::uint16_t type)
 {
-    return (type >= Header && type <= GetDC) || (type >= Object && type <= DrawDriverString) || type == SerializableObject;
+    return (type >= Header && type <= GetDC) || (type >= Object && type <= DrawDriverString)
+           || type == SerializableObject;
 }
 
 void EmfPlusPlayer::play(QByteArrayView records)
@@ -262,10 +269,12 @@ void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
     // paths and regions are combined and cut when they are used.
     if (!m_canvas.plusSpend(kRecordWork + kPointWork * double(data.size()) / 2))
         return;
-    const EmfPlusObjects::Decoding decoding{[this](qint64 pixels) { return afford(pixels); },
-                                            [this](QByteArrayView metafile) { return m_canvas.plusEmbeddedPicture(metafile); }};
+    const EmfPlusObjects::Decoding decoding{
+        [this](qint64 pixels) { return afford(pixels); },
+        [this](QByteArrayView metafile) { return m_canvas.plusEmbeddedPicture(metafile); }};
     m_objects[size_t(id)] = EmfPlusObjects::parse(type, data, decoding);
-    if (const PlusImage *image = std::get_if<PlusImage>(&m_objects[size_t(id)]); type == 5 && (!image || image->image.isNull()))
+    if (const PlusImage *image = std::get_if<PlusImage>(&m_objects[size_t(id)]);
+        type == 5 && (!image || image->image.isNull()))
         m_incomplete = true;
     m_pendingId = -1;
     m_pending.clear();
@@ -276,9 +285,19 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
     State &s = m_state;
     auto apply = [&](const QTransform &m) { s.world = (flags & kAppend) ? s.world * m : m * s.world; };
     switch (type) {
-    case SetWorldTransform: { const QTransform m = readMatrix(r); if (r.ok()) s.world = m; break; }
+    case SetWorldTransform: {
+        const QTransform m = readMatrix(r);
+        if (r.ok())
+            s.world = m;
+        break;
+    }
     case ResetWorldTransform: s.world = QTransform(); break;
-    case MultiplyWorldTransform: { const QTransform m = readMatrix(r); if (r.ok()) apply(m); break; }
+    case MultiplyWorldTransform: {
+        const QTransform m = readMatrix(r);
+        if (r.ok())
+            apply(m);
+        break;
+    }
     case TranslateWorldTransform: {
         const double dx = finite(r.f32()), dy = finite(r.f32());
         if (r.ok())
@@ -306,7 +325,9 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         break;
     }
     case SetAntiAliasMode: s.smooth = flags & 1; break;
-    case Save: case BeginContainerNoParams: case BeginContainer: {
+    case Save:
+    case BeginContainerNoParams:
+    case BeginContainer: {
         QTransform container;
         if (type == BeginContainer) {
             const QRectF to = EmfPlusObjects::rect(r, false), from = EmfPlusObjects::rect(r, false);
@@ -322,7 +343,8 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         s.world = container * s.world;
         break;
     }
-    case Restore: case EndContainer: {
+    case Restore:
+    case EndContainer: {
         const std::uint32_t index = r.u32();
         if (!r.ok())
             break;
@@ -380,10 +402,17 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         }
         break;
     }
-    case EndOfFile: case Comment: case GetDC: case SetRenderingOrigin: case SetTextRenderingHint:
-    case SetTextContrast: case SetInterpolationMode: case SetPixelOffsetMode: case SetCompositingMode:
-    case SetCompositingQuality: case SerializableObject:
-        break;
+    case EndOfFile:
+    case Comment:
+    case GetDC:
+    case SetRenderingOrigin:
+    case SetTextRenderingHint:
+    case SetTextContrast:
+    case SetInterpolationMode:
+    case SetPixelOffsetMode:
+    case SetCompositingMode:
+    case SetCompositingQuality:
+    case SerializableObject: break;
     default: return false;
     }
     return true;
@@ -427,7 +456,8 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         paintPixels(everything, QBrush(colour), kRecordWork + area(everything.boundingRect()));
         break;
     }
-    case FillRects: case DrawRects: {
+    case FillRects:
+    case DrawRects: {
         const std::uint32_t brush = type == FillRects ? r.u32() : 0;
         const qint64 count = r.u32();
         if (!r.ok() || count * (small ? 8 : 16) > r.remaining())
@@ -438,7 +468,9 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         fillOrStroke(path, type == FillRects, flags, brush);
         break;
     }
-    case FillPolygon: case DrawLines: case DrawBeziers: {
+    case FillPolygon:
+    case DrawLines:
+    case DrawBeziers: {
         const std::uint32_t brush = type == FillPolygon ? r.u32() : 0;
         const qint64 count = r.u32();
         const QPolygonF points = EmfPlusObjects::points(r, count, flags);
@@ -459,7 +491,8 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         fillOrStroke(path, type == FillPolygon, flags, brush);
         break;
     }
-    case FillEllipse: case DrawEllipse: {
+    case FillEllipse:
+    case DrawEllipse: {
         const std::uint32_t brush = type == FillEllipse ? r.u32() : 0;
         const QRectF box = EmfPlusObjects::rect(r, small);
         if (!r.ok())
@@ -469,7 +502,9 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         fillOrStroke(path, type == FillEllipse, flags, brush);
         break;
     }
-    case FillPie: case DrawPie: case DrawArc: {
+    case FillPie:
+    case DrawPie:
+    case DrawArc: {
         const std::uint32_t brush = type == FillPie ? r.u32() : 0;
         const double start = finite(r.f32());
         const double sweep = std::clamp(finite(r.f32()), -360.0, 360.0);
@@ -480,7 +515,8 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         fillOrStroke(path, type == FillPie, flags, brush);
         break;
     }
-    case FillPath: case DrawPath: {
+    case FillPath:
+    case DrawPath: {
         const std::uint32_t value = r.u32();
         const QPainterPath *path = objectAt<QPainterPath>(flags & 0xFF);
         if (!r.ok() || !path)
@@ -505,7 +541,9 @@ bool EmfPlusPlayer::playShape(std::uint16_t type, std::uint16_t flags, RecordRea
         }
         break;
     }
-    case FillClosedCurve: case DrawClosedCurve: case DrawCurve: {
+    case FillClosedCurve:
+    case DrawClosedCurve:
+    case DrawCurve: {
         const std::uint32_t brush = type == FillClosedCurve ? r.u32() : 0;
         const double tension = std::clamp(finite(r.f32()), -10.0, 10.0);
         qint64 offset = 0, segments = -1;
@@ -557,7 +595,8 @@ void EmfPlusPlayer::fill(const QPainterPath &world, const QBrush &brush)
     QPainterPath pixels = t.map(world);
     pixels.setFillRule(world.fillRule());
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
-    paintPixels(pixels, painted, kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture));
+    paintPixels(pixels, painted,
+                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture));
 }
 
 void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
@@ -569,7 +608,7 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
         return;
     const double scale = wanted.unit <= 1 ? std::sqrt(std::abs(t.determinant()))
                                           : unitScale(wanted.unit, false)
-            * std::sqrt(std::abs(m_canvas.plusDeviceToPicture().determinant()));
+                                                * std::sqrt(std::abs(m_canvas.plusDeviceToPicture().determinant()));
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     // A pen is at least a pixel wide, and never wider than the picture's diagonal.
     const double widest = std::hypot(picture.width(), picture.height()) + 2;
@@ -590,7 +629,8 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
     // of them outside; such a line is drawn solid.
     if (!wanted.dashes.isEmpty() && !(length < 8 * widest))
         pen.setStyle(Qt::SolidLine);
-    const double work = kRecordWork + kPointWork * pixels.elementCount() + (std::min(length, 4 * widest) + width) * width;
+    const double work =
+        kRecordWork + kPointWork * pixels.elementCount() + (std::min(length, 4 * widest) + width) * width;
     QPainterPath outline = QPainterPathStroker(pen).createStroke(pixels);
     outline.setFillRule(Qt::WindingFill);
     paintPixels(outline, pen.brush(), work);
@@ -688,7 +728,8 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
             }
             // The box at its corner on the picture, turned as the world turns it, in pixels.
             const QPointF corner = clamped(t.map(layout.topLeft()));
-            QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate), std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
+            QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate),
+                       std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
             const bool unbounded = !(box.width() > 0) || !(box.height() > 0);
             if (unbounded)
                 box.setSize(QSizeF(metrics.horizontalAdvance(text) + 1, metrics.height() * (text.count(u'\n') + 1)));
@@ -731,7 +772,8 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
                     at.append(back.map(clamped(full.map(p))));
                     bounds |= QRectF(clamped(full.map(p)), QSizeF(1, 1));
                 }
-                const double reach = metrics.height() + (options & 0x4 ? metrics.horizontalAdvance(text) : metrics.maxWidth());
+                const double reach =
+                    metrics.height() + (options & 0x4 ? metrics.horizontalAdvance(text) : metrics.maxWidth());
                 bounds.adjust(-reach, -reach, reach, reach);
                 if (bounds.intersects(picture.adjusted(-8, -8, 8, 8))
                     && m_canvas.plusSpend(4 * kRecordWork + kPointWork * text.size() + area(bounds & picture))) {

@@ -36,13 +36,12 @@ public:
     bool isIncomplete() const { return m_incomplete; }
 
 private:
-    struct State
-    {
+    struct State {
         QTransform world;
         int pageUnit = 2; // pixels
         double pageScale = 1;
         std::optional<QPainterPath> clip; // picture pixels
-        QRegion clipRegion; // the same, as painting clips to it
+        QRegion clipRegion;               // the same, as painting clips to it
         bool smooth = true;
     };
 
@@ -54,7 +53,7 @@ private:
     void defineObject(std::uint16_t flags, RecordReader &r);
 
     double unitScale(int unit, bool vertical) const; // one unit in reference device pixels
-    QTransform total() const; // world units to picture pixels
+    QTransform total() const;                        // world units to picture pixels
     QBrush brushFor(std::uint16_t flags, std::uint32_t value) const;
     const PlusPen *penAt(std::uint32_t index) const;
     template <typename T> const T *objectAt(std::uint32_t index) const;

@@ -6,14 +6,26 @@
 namespace metafile::messages {
 
 // Why a metafile is not shown, as the user reads it after the file's name.
-inline QString notMetafile() { return QStringLiteral("это не метафайл"); }
-inline QString badHeader() { return QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен"); }
-inline QString noSize() { return QStringLiteral("в метафайле не указан размер рисунка"); }
+inline QString notMetafile()
+{
+    return QStringLiteral("это не метафайл");
+}
+inline QString badHeader()
+{
+    return QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
+}
+inline QString noSize()
+{
+    return QStringLiteral("в метафайле не указан размер рисунка");
+}
 inline QString tooLarge()
 {
     return QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
 }
-inline QString nothingDrawn() { return QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего"); }
+inline QString nothingDrawn()
+{
+    return QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
+}
 inline QString brokenBeforeDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура");
@@ -26,13 +38,17 @@ inline QString tooMuchBeforeDrawing()
 // Why a metafile is shown only in part, as the user reads it after the file's name.
 inline QString tooMuchToDraw()
 {
-    return QStringLiteral("рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время");
+    return QStringLiteral(
+        "рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время");
 }
 inline QString brokenAfterDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается после того, как нарисована только часть фигур");
 }
 
-inline QString noMemory() { return QStringLiteral("не хватает памяти для рисунка"); }
+inline QString noMemory()
+{
+    return QStringLiteral("не хватает памяти для рисунка");
+}
 
 } // namespace metafile::messages

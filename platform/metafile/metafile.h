@@ -15,8 +15,7 @@ enum class Format { None, Wmf, Emf };
 // Which kind of metafile the bytes are, by their content alone.
 Format detect(QByteArrayView data);
 
-struct Picture
-{
+struct Picture {
     QImage image;  // null when the file could not be shown
     QString error; // then: why, in Russian, for the user
     // Beside an image: why it holds only part of the picture, in Russian for the user;

@@ -27,17 +27,14 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
             if (i != 0 || dst.elementCount() == 0 || dst.currentPosition() != QPointF(e))
                 dst.moveTo(e);
             break;
-        case QPainterPath::LineToElement:
-            dst.lineTo(e);
-            break;
+        case QPainterPath::LineToElement: dst.lineTo(e); break;
         case QPainterPath::CurveToElement:
             if (i + 2 < src.elementCount()) {
                 dst.cubicTo(e, src.elementAt(i + 1), src.elementAt(i + 2));
                 i += 2;
             }
             break;
-        case QPainterPath::CurveToDataElement:
-            break;
+        case QPainterPath::CurveToDataElement: break;
         }
     }
 }
@@ -46,11 +43,12 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
 
 Playback::Playback(QSize size, double budget, QDeadlineTimer deadline)
     : Playback(QImage(size, QImage::Format_ARGB32_Premultiplied), budget, deadline)
-{
-}
+{}
 
 Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
-    : m_image(std::move(canvas)), m_budget(budget), m_deadline(deadline)
+    : m_image(std::move(canvas))
+    , m_budget(budget)
+    , m_deadline(deadline)
 {
     if (m_image.isNull())
         return;
@@ -181,7 +179,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     switch (wanted.style) {
     case Brush::Solid: brush = QBrush(wanted.colour); break;
     case Brush::Hatched: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         brush = QBrush(wanted.colour, hatches[std::clamp(wanted.hatch, 0, 5)]);
         break;
@@ -357,7 +355,7 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
     // parameter, so a radial's angle is taken on the ellipse squashed to a circle.
     auto angleOf = [&](QPointF p) {
         return std::atan2(-(p.y() - c.y()) / (r.height() / 2), (p.x() - c.x()) / (r.width() / 2)) * 180
-            / std::numbers::pi;
+               / std::numbers::pi;
     };
     const double from = angleOf(start);
     double sweep = std::fmod(angleOf(end) - from, 360.0);
@@ -446,7 +444,11 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     if (!isFinite(t))
         return;
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
-    const QRectF pixelBox = toPixels([&] { QPainterPath p; p.addRect(box.normalized()); return p; }())
+    const QRectF pixelBox = toPixels([&] {
+                                QPainterPath p;
+                                p.addRect(box.normalized());
+                                return p;
+                            }())
                                 .boundingRect();
     applyClip();
     if ((options & Opaque) && !box.isEmpty() && spend(area(pixelBox & picture))) {
@@ -462,8 +464,8 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
     const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? dc().current : reference);
     drawText(*m_painter, layout, text, at, (options & Clipped) ? std::optional(pixelBox) : std::nullopt, dc());
-    noteDrawn(QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width),
-                     2 * layout.height));
+    noteDrawn(
+        QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width), 2 * layout.height));
     if (updateCurrent && layout.scaleX > 0)
         dc().current.rx() += layout.width / layout.scaleX;
 }

@@ -31,7 +31,8 @@ class Playback
 public:
     // The work budget, and the time by which painting stops (kTimeBudgetMilliseconds after
     // it starts when none is given).
-    explicit Playback(QSize size, double budget = kPaintBudget, QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+    explicit Playback(QSize size, double budget = kPaintBudget,
+                      QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
     // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
     // same picture needs no second allocation. A null canvas leaves the playback invalid.
     Playback(QImage canvas, double budget, QDeadlineTimer deadline);

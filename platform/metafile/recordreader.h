@@ -14,7 +14,9 @@ namespace metafile {
 class RecordReader
 {
 public:
-    explicit RecordReader(QByteArrayView data) : m_data(data) { }
+    explicit RecordReader(QByteArrayView data)
+        : m_data(data)
+    {}
 
     bool ok() const { return m_ok; }
     qsizetype position() const { return m_pos; }

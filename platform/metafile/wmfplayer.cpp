@@ -16,6 +16,7 @@ namespace {
 
 constexpr qsizetype kPlaceableSize = 22;
 
+// clang-format off
 enum Function : int {
     Eof = 0x0000, SaveDc = 0x001E, RestoreDc = 0x0127,
     SetBkColor = 0x0201, SetBkMode = 0x0102, SetMapMode = 0x0103, SetRop2 = 0x0104,
@@ -31,6 +32,7 @@ enum Function : int {
     CreateFontIndirect = 0x02FB, CreatePalette = 0x00F7, CreateRegion = 0x06FF, CreatePatternBrush = 0x01F9,
     DibCreatePatternBrush = 0x0142,
 };
+// clang-format on
 
 bool isMetricMode(int mode)
 {
@@ -70,8 +72,7 @@ QPolygonF readPoints(RecordReader &r, qint64 count)
     return points;
 }
 
-struct Layout
-{
+struct Layout {
     qint64 width = 0, height = 0; // the whole picture's
     QRectF window;
     int mapMode = 1;
@@ -205,7 +206,8 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
 }
 
 WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, const PlayLimits &limits)
-    : Playback(canvas, limits.budget, limits.deadline), m_picture(picture)
+    : Playback(canvas, limits.budget, limits.deadline)
+    , m_picture(picture)
 {
     dc().windowOrg = window.topLeft();
     dc().windowExt = QPointF(window.width(), window.height());
@@ -266,31 +268,96 @@ bool WmfPlayer::playState(int function, RecordReader &r)
             gdiState().restore(relative);
         break;
     }
-    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
-    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
-    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
-    case SetMapMode: { const int mode = r.u16(); if (r.ok()) state.mapMode = mode; break; }
-    case SetRop2: { const int rop = r.u16(); if (r.ok()) state.rop2 = rop; break; }
+    case SetBkColor: {
+        const QColor c = readColour(r);
+        if (r.ok())
+            state.backColour = c;
+        break;
+    }
+    case SetTextColor: {
+        const QColor c = readColour(r);
+        if (r.ok())
+            state.textColour = c;
+        break;
+    }
+    case SetBkMode: {
+        const int mode = r.u16();
+        if (r.ok())
+            state.opaqueBackground = mode == gdi::OPAQUE;
+        break;
+    }
+    case SetMapMode: {
+        const int mode = r.u16();
+        if (r.ok())
+            state.mapMode = mode;
+        break;
+    }
+    case SetRop2: {
+        const int rop = r.u16();
+        if (r.ok())
+            state.rop2 = rop;
+        break;
+    }
     case SetPolyFillMode: {
         const int mode = r.u16();
         if (r.ok())
             state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
-    case SetTextAlign: { const int align = r.u16(); if (r.ok()) state.textAlign = unsigned(align); break; }
-    case SetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg = p; break; }
-    case SetWindowExt: { const QPointF p = readYX(r); if (r.ok()) state.windowExt = p; break; }
-    case SetViewportOrg: { const QPointF p = readYX(r); if (r.ok()) state.viewportOrg = p; break; }
-    case SetViewportExt: { const QPointF p = readYX(r); if (r.ok()) state.viewportExt = p; break; }
-    case OffsetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg += p; break; }
+    case SetTextAlign: {
+        const int align = r.u16();
+        if (r.ok())
+            state.textAlign = unsigned(align);
+        break;
+    }
+    case SetWindowOrg: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            state.windowOrg = p;
+        break;
+    }
+    case SetWindowExt: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            state.windowExt = p;
+        break;
+    }
+    case SetViewportOrg: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            state.viewportOrg = p;
+        break;
+    }
+    case SetViewportExt: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            state.viewportExt = p;
+        break;
+    }
+    case OffsetWindowOrg: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            state.windowOrg += p;
+        break;
+    }
     case ScaleWindowExt: {
         const double yDenom = r.i16(), yNum = r.i16(), xDenom = r.i16(), xNum = r.i16();
         if (r.ok() && xDenom != 0 && yDenom != 0)
             state.windowExt = QPointF(state.windowExt.x() * xNum / xDenom, state.windowExt.y() * yNum / yDenom);
         break;
     }
-    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
-    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
+    case IntersectClipRect: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            intersectClip(box);
+        break;
+    }
+    case ExcludeClipRect: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            excludeClip(box);
+        break;
+    }
     default: return false;
     }
     return true;
@@ -299,8 +366,18 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 bool WmfPlayer::playObject(int function, RecordReader &r)
 {
     switch (function) {
-    case SelectObject: { const int index = r.u16(); if (r.ok()) gdiState().selectObject(quint32(index)); break; }
-    case DeleteObject: { const int index = r.u16(); if (r.ok()) gdiState().deleteObject(quint32(index)); break; }
+    case SelectObject: {
+        const int index = r.u16();
+        if (r.ok())
+            gdiState().selectObject(quint32(index));
+        break;
+    }
+    case DeleteObject: {
+        const int index = r.u16();
+        if (r.ok())
+            gdiState().deleteObject(quint32(index));
+        break;
+    }
     case CreatePenIndirect: {
         const std::uint32_t style = r.u16();
         const double width = r.i16();
@@ -347,9 +424,9 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         gdiState().addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
         break;
     }
-    case CreatePalette: case CreateRegion: case CreatePatternBrush:
-        gdiState().addObject(Placeholder{});
-        break;
+    case CreatePalette:
+    case CreateRegion:
+    case CreatePatternBrush: gdiState().addObject(Placeholder{}); break;
     default: return false;
     }
     return true;
@@ -358,9 +435,20 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
 bool WmfPlayer::playShape(int function, RecordReader &r)
 {
     switch (function) {
-    case MoveTo: { const QPointF p = readYX(r); if (r.ok()) moveTo(p); break; }
-    case LineTo: { const QPointF p = readYX(r); if (r.ok()) lineTo(p); break; }
-    case Polyline: case Polygon: {
+    case MoveTo: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            moveTo(p);
+        break;
+    }
+    case LineTo: {
+        const QPointF p = readYX(r);
+        if (r.ok())
+            lineTo(p);
+        break;
+    }
+    case Polyline:
+    case Polygon: {
         const QPolygonF points = readPoints(r, r.i16());
         if (!r.ok())
             break;
@@ -384,8 +472,18 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
         polygons(shapes);
         break;
     }
-    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
-    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
+    case Rectangle: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            rectangle(box);
+        break;
+    }
+    case Ellipse: {
+        const QRectF box = readBox(r);
+        if (r.ok())
+            ellipse(box);
+        break;
+    }
     case RoundRect: {
         const double h = r.i16(), w = r.i16();
         const QRectF box = readBox(r);
@@ -393,7 +491,9 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
             roundRect(box, QSizeF(w, h));
         break;
     }
-    case Arc: case Pie: case Chord: {
+    case Arc:
+    case Pie:
+    case Chord: {
         const QPointF end = readYX(r);
         const QPointF start = readYX(r);
         const QRectF box = readBox(r);
@@ -462,7 +562,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
             patternBlit(QRectF(x, y, w, h), rop);
         break;
     }
-    case StretchDib: case DibStretchBlt: {
+    case StretchDib:
+    case DibStretchBlt: {
         const quint32 rop = r.u32();
         const int usage = function == StretchDib ? r.u16() : 0;
         if (!hasBitmap)
@@ -474,8 +575,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         if (!hasBitmap)
             patternBlit(QRectF(dx, dy, dw, dh), rop);
         else
-            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, sw, sh), rop,
-                   function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
+            bitmap(QRectF(dx, dy, dw, dh), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS),
+                   QRectF(sx, sy, sw, sh), rop, function == StretchDib ? SourceRows::FromBottom : SourceRows::FromTop);
         break;
     }
     case DibBitBlt: {
@@ -499,8 +600,8 @@ bool WmfPlayer::playBitmap(int function, RecordReader &r, bool hasBitmap)
         r.u16(); // first scan line
         const double sy = r.i16(), sx = r.i16(), h = r.i16(), w = r.i16(), dy = r.i16(), dx = r.i16();
         if (r.ok())
-            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS), QRectF(sx, sy, w, h),
-                   gdi::SRCCOPY);
+            bitmap(QRectF(dx, dy, w, h), decodePackedBitmap(r.bytes(r.remaining()), usage == gdi::DIB_PAL_COLORS),
+                   QRectF(sx, sy, w, h), gdi::SRCCOPY);
         break;
     }
     default: return false;

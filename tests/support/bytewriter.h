@@ -13,7 +13,11 @@
 class ByteWriter
 {
 public:
-    ByteWriter &u8(int v) { m_data.append(char(v & 0xFF)); return *this; }
+    ByteWriter &u8(int v)
+    {
+        m_data.append(char(v & 0xFF));
+        return *this;
+    }
     ByteWriter &u16(int v) { return u8(v).u8(v >> 8); }
     ByteWriter &u32(std::uint32_t v) { return u16(int(v & 0xFFFF)).u16(int(v >> 16)); }
     ByteWriter &i32(std::int32_t v) { return u32(std::uint32_t(v)); }
@@ -25,8 +29,16 @@ public:
     }
     // A COLORREF: red, green, blue and a zero byte.
     ByteWriter &colour(QRgb c) { return u8(qRed(c)).u8(qGreen(c)).u8(qBlue(c)).u8(0); }
-    ByteWriter &raw(const QByteArray &bytes) { m_data.append(bytes); return *this; }
-    ByteWriter &zeros(int count) { m_data.append(QByteArray(count, '\0')); return *this; }
+    ByteWriter &raw(const QByteArray &bytes)
+    {
+        m_data.append(bytes);
+        return *this;
+    }
+    ByteWriter &zeros(int count)
+    {
+        m_data.append(QByteArray(count, '\0'));
+        return *this;
+    }
 
     const QByteArray &bytes() const { return m_data; }
     operator QByteArray() const { return m_data; }

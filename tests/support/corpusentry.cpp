@@ -47,7 +47,7 @@ std::optional<CorpusEntry> CorpusEntry::parse(const QString &line)
 
 QString CorpusEntry::line() const
 {
-    const QString outcome = drawn ? QStringLiteral("drawn %1x%2").arg(size.width()).arg(size.height())
-                                  : QStringLiteral("refused");
+    const QString outcome =
+        drawn ? QStringLiteral("drawn %1x%2").arg(size.width()).arg(size.height()) : QStringLiteral("refused");
     return QStringList{name, outcome, drawn ? fingerprint.text() : reason, note}.join(u'\t');
 }

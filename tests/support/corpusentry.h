@@ -18,8 +18,7 @@ struct Picture;
 //
 //     test-001.emf <TAB> drawn 320x240 <TAB> fingerprint <TAB> note
 //     test-038.emf <TAB> refused <TAB> the reason the user reads <TAB> note
-struct CorpusEntry
-{
+struct CorpusEntry {
     // Files are drawn as for the background of a window on a screen of this size.
     static constexpr QSize kScreen{1920, 1080};
 

@@ -65,8 +65,14 @@ EmfPlusWriter &EmfPlusWriter::fillEllipse(QRgb argb, const QRectF &box)
 
 EmfPlusWriter &EmfPlusWriter::worldTransform(const QTransform &t)
 {
-    return record(0x402A, 0, ByteWriter().f32(float(t.m11())).f32(float(t.m12())).f32(float(t.m21())).f32(float(t.m22()))
-                                 .f32(float(t.dx())).f32(float(t.dy())));
+    return record(0x402A, 0,
+                  ByteWriter()
+                      .f32(float(t.m11()))
+                      .f32(float(t.m12()))
+                      .f32(float(t.m21()))
+                      .f32(float(t.m22()))
+                      .f32(float(t.dx()))
+                      .f32(float(t.dy())));
 }
 
 EmfPlusWriter &EmfPlusWriter::clipRect(const QRectF &box, int mode)

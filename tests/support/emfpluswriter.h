@@ -15,7 +15,10 @@ class EmfPlusWriter
 public:
     EmfPlusWriter &record(int type, int flags, const QByteArray &data);
 
-    EmfPlusWriter &header(bool dual = true) { return record(0x4001, dual ? 1 : 0, ByteWriter().u32(0xDBC01002).u32(1).u32(96).u32(96)); }
+    EmfPlusWriter &header(bool dual = true)
+    {
+        return record(0x4001, dual ? 1 : 0, ByteWriter().u32(0xDBC01002).u32(1).u32(96).u32(96));
+    }
     EmfPlusWriter &getDc() { return record(0x4004, 0, {}); }
     EmfPlusWriter &endOfFile() { return record(0x4002, 0, {}); }
 
@@ -27,8 +30,14 @@ public:
     static QByteArray solidBrushData(QRgb argb) { return ByteWriter().u32(0xDBC01002).u32(0).u32(argb); }
 
     EmfPlusWriter &fillRect(QRgb argb, const QRectF &box);
-    EmfPlusWriter &fillPath(int pathId, int brushId) { return record(0x4014, pathId, ByteWriter().u32(std::uint32_t(brushId))); }
-    EmfPlusWriter &drawPath(int pathId, int penId) { return record(0x4015, pathId, ByteWriter().u32(std::uint32_t(penId))); }
+    EmfPlusWriter &fillPath(int pathId, int brushId)
+    {
+        return record(0x4014, pathId, ByteWriter().u32(std::uint32_t(brushId)));
+    }
+    EmfPlusWriter &drawPath(int pathId, int penId)
+    {
+        return record(0x4015, pathId, ByteWriter().u32(std::uint32_t(penId)));
+    }
     EmfPlusWriter &drawLines(int penId, const QPolygonF &points);
     EmfPlusWriter &fillEllipse(QRgb argb, const QRectF &box);
 

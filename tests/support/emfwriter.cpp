@@ -20,13 +20,14 @@ EmfWriter &EmfWriter::ints(std::uint32_t type, std::initializer_list<std::int32_
 
 EmfWriter &EmfWriter::pen(int index, int style, int width, QRgb colour)
 {
-    return record(38, ByteWriter().u32(std::uint32_t(index)).u32(std::uint32_t(style)).i32(width).i32(0).colour(colour));
+    return record(38,
+                  ByteWriter().u32(std::uint32_t(index)).u32(std::uint32_t(style)).i32(width).i32(0).colour(colour));
 }
 
 EmfWriter &EmfWriter::brush(int index, int style, QRgb colour, int hatch)
 {
-    return record(39, ByteWriter().u32(std::uint32_t(index)).u32(std::uint32_t(style)).colour(colour)
-                          .u32(std::uint32_t(hatch)));
+    return record(
+        39, ByteWriter().u32(std::uint32_t(index)).u32(std::uint32_t(style)).colour(colour).u32(std::uint32_t(hatch)));
 }
 
 EmfWriter &EmfWriter::font(int index, int height, const QString &face, int charset)
@@ -112,7 +113,9 @@ EmfWriter &EmfWriter::stretchDiBits(QRect dest, QSize source, const QByteArray &
     const int offHeader = 8 + 72;
     ByteWriter w;
     w.zeros(16).i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(source.width()).i32(source.height());
-    w.u32(offHeader).u32(std::uint32_t(headerSize)).u32(std::uint32_t(offHeader + headerSize))
+    w.u32(offHeader)
+        .u32(std::uint32_t(headerSize))
+        .u32(std::uint32_t(offHeader + headerSize))
         .u32(std::uint32_t(dib.size() - headerSize));
     w.u32(0).u32(rop).i32(dest.width()).i32(dest.height()).raw(dib);
     return record(81, w);
@@ -127,7 +130,10 @@ QByteArray EmfWriter::bytes() const
     ByteWriter w;
     w.u32(1).u32(std::uint32_t(headerSize));
     w.i32(0).i32(0).i32(95).i32(95);
-    w.i32(m_frame.left()).i32(m_frame.top()).i32(m_frame.left() + m_frame.width()).i32(m_frame.top() + m_frame.height());
+    w.i32(m_frame.left())
+        .i32(m_frame.top())
+        .i32(m_frame.left() + m_frame.width())
+        .i32(m_frame.top() + m_frame.height());
     w.u32(0x464D4520).u32(0x10000).u32(std::uint32_t(total)).u32(std::uint32_t(m_records.size() + 2));
     w.u16(m_handles).u16(0).u32(0).u32(0).u32(0);
     // A reference device of 960 × 960 pixels on 254 × 254 mm: 96 pixels to the inch.

@@ -18,12 +18,23 @@
 class EmfWriter
 {
 public:
-    explicit EmfWriter(QRect frame = {0, 0, 2540, 2540}, int handles = 16) : m_frame(frame), m_handles(handles) { }
+    explicit EmfWriter(QRect frame = {0, 0, 2540, 2540}, int handles = 16)
+        : m_frame(frame)
+        , m_handles(handles)
+    {}
 
     // Leave out the header's micrometre extension, as older writers did.
-    EmfWriter &shortHeader() { m_shortHeader = true; return *this; }
+    EmfWriter &shortHeader()
+    {
+        m_shortHeader = true;
+        return *this;
+    }
     // The reference device's size in micrometres, as the extension gives it (254000 square).
-    EmfWriter &micrometres(int width, int height) { m_micrometres = {width, height}; return *this; }
+    EmfWriter &micrometres(int width, int height)
+    {
+        m_micrometres = {width, height};
+        return *this;
+    }
 
     EmfWriter &record(std::uint32_t type, const QByteArray &params);
     // A record whose parameters are all 32-bit integers.

@@ -27,8 +27,8 @@ inline QStringList list(std::initializer_list<const char *> texts)
 inline QString describeMarker(const ShapeMarker &marker)
 {
     static const char *const kinds[] = {"rectangle", "square", "oval"};
-    static const char *const styles[] = {"solid", "transparent", "horizontal", "vertical",
-                                         "upward diagonal", "downward diagonal", "cross", "diagonal cross"};
+    static const char *const styles[] = {"solid",           "transparent",       "horizontal", "vertical",
+                                         "upward diagonal", "downward diagonal", "cross",      "diagonal cross"};
     return QStringLiteral("%1 %2, %3, fill %4, back %5")
         .arg(QLatin1String(marker.isVisibleTo(marker.parentWidget()) ? "shown" : "hidden"),
              QLatin1String(kinds[int(marker.kind())]), QLatin1String(styles[int(marker.fillStyle())]),
@@ -84,10 +84,7 @@ public:
             dialogs.expectPrompt(prompts[i], answers.value(i));
     }
 
-    QAbstractButton *button(const QString &name)
-    {
-        return window.centralWidget()->findChild<QAbstractButton *>(name);
-    }
+    QAbstractButton *button(const QString &name) { return window.centralWidget()->findChild<QAbstractButton *>(name); }
     QAction *menuItem(const QString &name) { return window.menuBar()->findChild<QAction *>(name); }
 
     // Fills the boxes, scripts the prompts with their answers and runs the control, then
@@ -118,10 +115,7 @@ public:
     }
 
     // The window as it shows now, in device-independent pixels of the client area.
-    QImage clientImage()
-    {
-        return window.panel().canvas->grab().toImage();
-    }
+    QImage clientImage() { return window.panel().canvas->grab().toImage(); }
 
     ScriptedDialogs dialogs;
     DiscardingSettingsStore settings;

@@ -59,7 +59,8 @@ int table(const QStringList &args)
         out << line << '\n';
     QList<std::pair<qint64, QString>> times;
     qint64 total = 0;
-    for (const QString &name : corpus.entryList({QStringLiteral("*.emf"), QStringLiteral("*.wmf")}, QDir::Files, QDir::Name)) {
+    for (const QString &name :
+         corpus.entryList({QStringLiteral("*.emf"), QStringLiteral("*.wmf")}, QDir::Files, QDir::Name)) {
         QFile file(corpus.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;

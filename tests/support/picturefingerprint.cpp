@@ -39,9 +39,9 @@ std::optional<PictureFingerprint> PictureFingerprint::parse(QStringView text)
         return std::nullopt;
     PictureFingerprint result;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int digit = QChar(text[i]).isDigit() ? text[i].unicode() - '0'
-            : (text[i] >= u'a' && text[i] <= u'f') ? text[i].unicode() - 'a' + 10
-                                                   : -1;
+        const int digit = QChar(text[i]).isDigit()               ? text[i].unicode() - '0'
+                          : (text[i] >= u'a' && text[i] <= u'f') ? text[i].unicode() - 'a' + 10
+                                                                 : -1;
         if (digit < 0)
             return std::nullopt;
         result.m_cells[size_t(i)] = std::uint8_t(digit);

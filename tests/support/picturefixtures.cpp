@@ -33,8 +33,10 @@ QByteArray quadrantsMetafile(int width, int height)
     WmfWriter w;
     w.windowOrg(0, 0).windowExt(width, height);
     w.pen(5, 0, 0).select(0); // no outline: the fills are exact
-    const QRect parts[] = {{0, 0, midX, midY}, {midX, 0, width - midX, midY},
-                           {0, midY, midX, height - midY}, {midX, midY, width - midX, height - midY}};
+    const QRect parts[] = {{0, 0, midX, midY},
+                           {midX, 0, width - midX, midY},
+                           {0, midY, midX, height - midY},
+                           {midX, midY, width - midX, height - midY}};
     for (int i = 0; i < 4; ++i) {
         const QRect &part = parts[i];
         w.brush(0, colours.pixel(i % 2, i / 2)).select(i + 1);
@@ -135,13 +137,13 @@ QByteArray bitmapHeader(int width, int height)
     char *p = out.data();
     p[0] = 'B';
     p[1] = 'M';
-    qToLittleEndian<quint32>(54, p + 2);   // file size as announced
-    qToLittleEndian<quint32>(54, p + 10);  // pixels start here
-    qToLittleEndian<quint32>(40, p + 14);  // info header size
+    qToLittleEndian<quint32>(54, p + 2);  // file size as announced
+    qToLittleEndian<quint32>(54, p + 10); // pixels start here
+    qToLittleEndian<quint32>(40, p + 14); // info header size
     qToLittleEndian<qint32>(width, p + 18);
     qToLittleEndian<qint32>(height, p + 22);
-    qToLittleEndian<quint16>(1, p + 26);   // planes
-    qToLittleEndian<quint16>(24, p + 28);  // bits per pixel
+    qToLittleEndian<quint16>(1, p + 26);  // planes
+    qToLittleEndian<quint16>(24, p + 28); // bits per pixel
     return out;
 }
 
@@ -171,7 +173,7 @@ bool writeFile(const QString &fileName, const QByteArray &bytes)
 bool near(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+           && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 } // namespace picturefixtures

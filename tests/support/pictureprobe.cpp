@@ -17,7 +17,7 @@ bool near(QRgb a, QRgb b)
     if (qAlpha(a) == 0 && qAlpha(b) == 0)
         return true;
     return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8
-        && std::abs(qBlue(a) - qBlue(b)) <= 8 && std::abs(qAlpha(a) - qAlpha(b)) <= 8;
+           && std::abs(qBlue(a) - qBlue(b)) <= 8 && std::abs(qAlpha(a) - qAlpha(b)) <= 8;
 }
 
 } // namespace

@@ -8,8 +8,7 @@
 #include <QString>
 
 // A pixel a picture must have: where, and its colour (alpha 0: nothing painted there).
-struct Probe
-{
+struct Probe {
     QPoint at;
     QRgb colour;
 };

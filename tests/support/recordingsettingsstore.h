@@ -18,8 +18,7 @@ public:
         QString value;
     };
 
-    bool write(const QString &application, const QString &section, const QString &key,
-               const QString &value) override;
+    bool write(const QString &application, const QString &section, const QString &key, const QString &value) override;
 
     const QList<Write> &writes() const { return m_writes; }
     // The keys written, in order.

@@ -122,7 +122,7 @@ QList<qsizetype> WmfWriter::boundaries() const
         result.append(at);
         at += r.size();
     }
-    result.append(at);      // the closing record
-    result.append(at + 6);  // the end of the file
+    result.append(at);     // the closing record
+    result.append(at + 6); // the end of the file
     return result;
 }

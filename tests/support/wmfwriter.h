@@ -15,7 +15,9 @@
 class WmfWriter
 {
 public:
-    explicit WmfWriter(int objects = 16) : m_objects(objects) { }
+    explicit WmfWriter(int objects = 16)
+        : m_objects(objects)
+    {}
 
     // A placeable header with this box in logical units; without it the file is plain.
     WmfWriter &placeable(QRect box, int unitsPerInch);
@@ -48,8 +50,7 @@ public:
     QList<qsizetype> boundaries() const;
 
 private:
-    struct Placeable
-    {
+    struct Placeable {
         QRect box;
         int unitsPerInch;
     };

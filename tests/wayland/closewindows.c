@@ -21,7 +21,8 @@ static int close_every_window(int signal_number, void *data)
     struct weston_view *view;
     (void)signal_number;
     // The views on the screen, as the last repaint stacked them.
-    wl_list_for_each(view, &compositor->view_list, link) {
+    wl_list_for_each(view, &compositor->view_list, link)
+    {
         if (weston_surface_is_desktop_surface(view->surface))
             weston_desktop_surface_close(weston_surface_get_desktop_surface(view->surface));
     }

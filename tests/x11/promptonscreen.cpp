@@ -47,7 +47,7 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
             properties = windowProperties(dialog);
             prompt = dialog->geometry();
             ownTitleBar = dialog->windowFlags().testFlag(Qt::FramelessWindowHint)
-                || !dialog->findChildren<FixedWindowTitleBar *>().isEmpty();
+                          || !dialog->findChildren<FixedWindowTitleBar *>().isEmpty();
             seen = true;
         }
         if (dialog)
