@@ -372,50 +372,22 @@ void EmfPlayer::playRecord(std::uint32_t type, RecordReader &r, const RecordRead
 bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
 {
     DeviceContext &state = dc();
+    // clang-format off
     switch (type) {
     case SaveDc: gdiState().save(); break;
-    case RestoreDc: {
-        const int relative = r.i32();
-        if (r.ok())
-            gdiState().restore(relative);
-        break;
-    }
-    case SetBkColor: {
-        const QColor c = readColour(r);
-        if (r.ok())
-            state.backColour = c;
-        break;
-    }
-    case SetTextColor: {
-        const QColor c = readColour(r);
-        if (r.ok())
-            state.textColour = c;
-        break;
-    }
-    case SetBkMode: {
-        const auto mode = r.u32();
-        if (r.ok())
-            state.opaqueBackground = mode == gdi::OPAQUE;
-        break;
-    }
-    case SetMapMode: {
-        const auto mode = r.u32();
-        if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC)
-            state.mapMode = int(mode);
-        break;
-    }
-    case SetRop2: {
-        const auto rop = r.u32();
-        if (r.ok())
-            state.rop2 = int(rop & 0xFF);
-        break;
-    }
+    case RestoreDc: { const int relative = r.i32(); if (r.ok()) gdiState().restore(relative); break; }
+    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
+    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
+    case SetBkMode: { const auto mode = r.u32(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
+    case SetMapMode: { const auto mode = r.u32(); if (r.ok() && mode >= gdi::MM_TEXT && mode <= gdi::MM_ANISOTROPIC) state.mapMode = int(mode); break; }
+    case SetRop2: { const auto rop = r.u32(); if (r.ok()) state.rop2 = int(rop & 0xFF); break; }
     case SetPolyFillMode: {
         const auto mode = r.u32();
         if (r.ok())
             state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
+    // clang-format on
     case SetTextAlign: {
         const auto align = r.u32();
         if (r.ok())
@@ -487,25 +459,17 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
 
 bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 {
+    // clang-format off
     switch (type) {
-    case IntersectClipRect: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            intersectClip(box);
-        break;
-    }
-    case ExcludeClipRect: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            excludeClip(box);
-        break;
-    }
+    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
+    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
     case SelectClipPath: {
         const auto mode = r.u32();
         if (r.ok() && mode >= gdi::RGN_AND && mode <= gdi::RGN_COPY)
             selectClipPath(ClipMode(mode));
         break;
     }
+    // clang-format on
     case ExtSelectClipRgn: {
         const qint64 dataSize = r.u32();
         const auto mode = r.u32();
@@ -541,19 +505,10 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
 
 bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
+    // clang-format off
     switch (type) {
-    case SelectObject: {
-        const auto index = r.u32();
-        if (r.ok())
-            gdiState().selectObject(index);
-        break;
-    }
-    case DeleteObject: {
-        const auto index = r.u32();
-        if (r.ok())
-            gdiState().deleteObject(index);
-        break;
-    }
+    case SelectObject: { const auto index = r.u32(); if (r.ok()) gdiState().selectObject(index); break; }
+    case DeleteObject: { const auto index = r.u32(); if (r.ok()) gdiState().deleteObject(index); break; }
     case CreatePen: {
         const auto index = r.u32();
         const auto style = r.u32();
@@ -565,6 +520,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, decodePen(style, width, colour));
         break;
     }
+    // clang-format on
     case ExtCreatePen: {
         const auto index = r.u32();
         r.skip(16); // a pattern bitmap for the pen's brush, which we draw in its colour

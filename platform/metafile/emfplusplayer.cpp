@@ -284,26 +284,18 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
 {
     State &s = m_state;
     auto apply = [&](const QTransform &m) { s.world = (flags & kAppend) ? s.world * m : m * s.world; };
+    // clang-format off
     switch (type) {
-    case SetWorldTransform: {
-        const QTransform m = readMatrix(r);
-        if (r.ok())
-            s.world = m;
-        break;
-    }
+    case SetWorldTransform: { const QTransform m = readMatrix(r); if (r.ok()) s.world = m; break; }
     case ResetWorldTransform: s.world = QTransform(); break;
-    case MultiplyWorldTransform: {
-        const QTransform m = readMatrix(r);
-        if (r.ok())
-            apply(m);
-        break;
-    }
+    case MultiplyWorldTransform: { const QTransform m = readMatrix(r); if (r.ok()) apply(m); break; }
     case TranslateWorldTransform: {
         const double dx = finite(r.f32()), dy = finite(r.f32());
         if (r.ok())
             apply(QTransform::fromTranslate(dx, dy));
         break;
     }
+    // clang-format on
     case ScaleWorldTransform: {
         const double sx = finite(r.f32()), sy = finite(r.f32());
         if (r.ok())

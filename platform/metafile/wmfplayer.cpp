@@ -365,19 +365,10 @@ bool WmfPlayer::playState(int function, RecordReader &r)
 
 bool WmfPlayer::playObject(int function, RecordReader &r)
 {
+    // clang-format off
     switch (function) {
-    case SelectObject: {
-        const int index = r.u16();
-        if (r.ok())
-            gdiState().selectObject(quint32(index));
-        break;
-    }
-    case DeleteObject: {
-        const int index = r.u16();
-        if (r.ok())
-            gdiState().deleteObject(quint32(index));
-        break;
-    }
+    case SelectObject: { const int index = r.u16(); if (r.ok()) gdiState().selectObject(quint32(index)); break; }
+    case DeleteObject: { const int index = r.u16(); if (r.ok()) gdiState().deleteObject(quint32(index)); break; }
     case CreatePenIndirect: {
         const std::uint32_t style = r.u16();
         const double width = r.i16();
@@ -387,6 +378,7 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         gdiState().addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
         break;
     }
+    // clang-format on
     case CreateBrushIndirect: {
         const std::uint32_t style = r.u16();
         const QColor colour = readColour(r);
@@ -434,21 +426,11 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
 
 bool WmfPlayer::playShape(int function, RecordReader &r)
 {
+    // clang-format off
     switch (function) {
-    case MoveTo: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            moveTo(p);
-        break;
-    }
-    case LineTo: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            lineTo(p);
-        break;
-    }
-    case Polyline:
-    case Polygon: {
+    case MoveTo: { const QPointF p = readYX(r); if (r.ok()) moveTo(p); break; }
+    case LineTo: { const QPointF p = readYX(r); if (r.ok()) lineTo(p); break; }
+    case Polyline: case Polygon: {
         const QPolygonF points = readPoints(r, r.i16());
         if (!r.ok())
             break;
@@ -458,6 +440,7 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
             polygons({points});
         break;
     }
+    // clang-format on
     case PolyPolygon: {
         const int count = r.u16();
         QList<qint64> sizes;
