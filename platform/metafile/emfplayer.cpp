@@ -387,45 +387,13 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
             state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
-    // clang-format on
-    case SetTextAlign: {
-        const auto align = r.u32();
-        if (r.ok())
-            state.textAlign = align;
-        break;
-    }
-    case SetArcDirection: {
-        const auto direction = r.u32();
-        if (r.ok())
-            state.arcClockwise = direction == gdi::AD_CLOCKWISE;
-        break;
-    }
-    case SetWindowOrgEx: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            state.windowOrg = p;
-        break;
-    }
-    case SetWindowExtEx: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            state.windowExt = p;
-        break;
-    }
-    case SetViewportOrgEx: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            state.viewportOrg = p;
-        break;
-    }
-    case SetViewportExtEx: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            state.viewportExt = p;
-        break;
-    }
-    case ScaleWindowExtEx:
-    case ScaleViewportExtEx: {
+    case SetTextAlign: { const auto align = r.u32(); if (r.ok()) state.textAlign = align; break; }
+    case SetArcDirection: { const auto direction = r.u32(); if (r.ok()) state.arcClockwise = direction == gdi::AD_CLOCKWISE; break; }
+    case SetWindowOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowOrg = p; break; }
+    case SetWindowExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.windowExt = p; break; }
+    case SetViewportOrgEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportOrg = p; break; }
+    case SetViewportExtEx: { const QPointF p = readPoint(r); if (r.ok()) state.viewportExt = p; break; }
+    case ScaleWindowExtEx: case ScaleViewportExtEx: {
         const double xNum = r.i32(), xDenom = r.i32(), yNum = r.i32(), yDenom = r.i32();
         if (!r.ok() || xDenom == 0 || yDenom == 0)
             break;
@@ -454,6 +422,7 @@ bool EmfPlayer::playState(std::uint32_t type, RecordReader &r)
     }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
@@ -469,7 +438,6 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
             selectClipPath(ClipMode(mode));
         break;
     }
-    // clang-format on
     case ExtSelectClipRgn: {
         const qint64 dataSize = r.u32();
         const auto mode = r.u32();
@@ -500,6 +468,7 @@ bool EmfPlayer::playClip(std::uint32_t type, RecordReader &r)
     }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
@@ -520,7 +489,6 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, decodePen(style, width, colour));
         break;
     }
-    // clang-format on
     case ExtCreatePen: {
         const auto index = r.u32();
         r.skip(16); // a pattern bitmap for the pen's brush, which we draw in its colour
@@ -547,8 +515,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, decodeBrush(style, colour, hatch));
         break;
     }
-    case CreateDibPatternBrushPt:
-    case CreateMonoBrush: {
+    case CreateDibPatternBrushPt: case CreateMonoBrush: {
         const auto index = r.u32();
         const auto usage = r.u32();
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
@@ -557,8 +524,7 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern =
-            decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
         gdiState().putObject(index, brush);
         break;
     }
@@ -585,30 +551,19 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         gdiState().putObject(index, font);
         break;
     }
-    case CreatePalette: {
-        const auto index = r.u32();
-        if (r.ok())
-            gdiState().putObject(index, Placeholder{});
-        break;
-    }
+    case CreatePalette: { const auto index = r.u32(); if (r.ok()) gdiState().putObject(index, Placeholder{}); break; }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
 bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
 {
+    // clang-format off
     switch (type) {
-    case Polygon:
-    case Polyline:
-    case PolyBezier:
-    case PolylineTo:
-    case PolyBezierTo:
-    case Polygon16:
-    case Polyline16:
-    case PolyBezier16:
-    case PolylineTo16:
-    case PolyBezierTo16: {
+    case Polygon: case Polyline: case PolyBezier: case PolylineTo: case PolyBezierTo:
+    case Polygon16: case Polyline16: case PolyBezier16: case PolylineTo16: case PolyBezierTo16: {
         const bool small = type >= PolyBezier16;
         const std::uint32_t kind = small ? type - PolyBezier16 + PolyBezier : type;
         r.skip(16);
@@ -624,37 +579,15 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
         }
         break;
     }
-    case PolyPolygon:
-    case PolyPolygon16: polygons(readPolyPoly(r, type == PolyPolygon16)); break;
-    case PolyPolyline:
-    case PolyPolyline16:
+    case PolyPolygon: case PolyPolygon16: polygons(readPolyPoly(r, type == PolyPolygon16)); break;
+    case PolyPolyline: case PolyPolyline16:
         for (const QPolygonF &line : readPolyPoly(r, type == PolyPolyline16))
             polyline(line);
         break;
-    case MoveToEx: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            moveTo(p);
-        break;
-    }
-    case LineTo: {
-        const QPointF p = readPoint(r);
-        if (r.ok())
-            lineTo(p);
-        break;
-    }
-    case Rectangle: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            rectangle(box);
-        break;
-    }
-    case Ellipse: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            ellipse(box);
-        break;
-    }
+    case MoveToEx: { const QPointF p = readPoint(r); if (r.ok()) moveTo(p); break; }
+    case LineTo: { const QPointF p = readPoint(r); if (r.ok()) lineTo(p); break; }
+    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
+    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
     case RoundRect: {
         const QRectF box = readBox(r);
         const QPointF corner = readPoint(r);
@@ -662,19 +595,13 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
             roundRect(box, QSizeF(corner.x(), corner.y()));
         break;
     }
-    case Arc:
-    case ArcTo:
-    case Pie:
-    case Chord: {
+    case Arc: case ArcTo: case Pie: case Chord: {
         const QRectF box = readBox(r);
         const QPointF start = readPoint(r);
         const QPointF end = readPoint(r);
         if (!r.ok())
             break;
-        const ArcKind kind = type == Arc     ? ArcKind::Arc
-                             : type == ArcTo ? ArcKind::ArcTo
-                             : type == Pie   ? ArcKind::Pie
-                                             : ArcKind::Chord;
+        const ArcKind kind = type == Arc ? ArcKind::Arc : type == ArcTo ? ArcKind::ArcTo : type == Pie ? ArcKind::Pie : ArcKind::Chord;
         arc(box, start, end, kind);
         break;
     }
@@ -696,6 +623,7 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
     }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 

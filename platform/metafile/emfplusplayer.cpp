@@ -295,7 +295,6 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
             apply(QTransform::fromTranslate(dx, dy));
         break;
     }
-    // clang-format on
     case ScaleWorldTransform: {
         const double sx = finite(r.f32()), sy = finite(r.f32());
         if (r.ok())
@@ -317,9 +316,7 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         break;
     }
     case SetAntiAliasMode: s.smooth = flags & 1; break;
-    case Save:
-    case BeginContainerNoParams:
-    case BeginContainer: {
+    case Save: case BeginContainerNoParams: case BeginContainer: {
         QTransform container;
         if (type == BeginContainer) {
             const QRectF to = EmfPlusObjects::rect(r, false), from = EmfPlusObjects::rect(r, false);
@@ -335,8 +332,7 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         s.world = container * s.world;
         break;
     }
-    case Restore:
-    case EndContainer: {
+    case Restore: case EndContainer: {
         const std::uint32_t index = r.u32();
         if (!r.ok())
             break;
@@ -394,19 +390,13 @@ bool EmfPlusPlayer::playState(std::uint16_t type, std::uint16_t flags, RecordRea
         }
         break;
     }
-    case EndOfFile:
-    case Comment:
-    case GetDC:
-    case SetRenderingOrigin:
-    case SetTextRenderingHint:
-    case SetTextContrast:
-    case SetInterpolationMode:
-    case SetPixelOffsetMode:
-    case SetCompositingMode:
-    case SetCompositingQuality:
-    case SerializableObject: break;
+    case EndOfFile: case Comment: case GetDC: case SetRenderingOrigin: case SetTextRenderingHint:
+    case SetTextContrast: case SetInterpolationMode: case SetPixelOffsetMode: case SetCompositingMode:
+    case SetCompositingQuality: case SerializableObject:
+        break;
     default: return false;
     }
+    // clang-format on
     return true;
 }
 

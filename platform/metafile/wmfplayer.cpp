@@ -260,6 +260,7 @@ void WmfPlayer::playRecord(int function, RecordReader &r, bool hasBitmap)
 bool WmfPlayer::playState(int function, RecordReader &r)
 {
     DeviceContext &state = dc();
+    // clang-format off
     switch (function) {
     case SaveDc: gdiState().save(); break;
     case RestoreDc: {
@@ -268,98 +269,34 @@ bool WmfPlayer::playState(int function, RecordReader &r)
             gdiState().restore(relative);
         break;
     }
-    case SetBkColor: {
-        const QColor c = readColour(r);
-        if (r.ok())
-            state.backColour = c;
-        break;
-    }
-    case SetTextColor: {
-        const QColor c = readColour(r);
-        if (r.ok())
-            state.textColour = c;
-        break;
-    }
-    case SetBkMode: {
-        const int mode = r.u16();
-        if (r.ok())
-            state.opaqueBackground = mode == gdi::OPAQUE;
-        break;
-    }
-    case SetMapMode: {
-        const int mode = r.u16();
-        if (r.ok())
-            state.mapMode = mode;
-        break;
-    }
-    case SetRop2: {
-        const int rop = r.u16();
-        if (r.ok())
-            state.rop2 = rop;
-        break;
-    }
+    case SetBkColor: { const QColor c = readColour(r); if (r.ok()) state.backColour = c; break; }
+    case SetTextColor: { const QColor c = readColour(r); if (r.ok()) state.textColour = c; break; }
+    case SetBkMode: { const int mode = r.u16(); if (r.ok()) state.opaqueBackground = mode == gdi::OPAQUE; break; }
+    case SetMapMode: { const int mode = r.u16(); if (r.ok()) state.mapMode = mode; break; }
+    case SetRop2: { const int rop = r.u16(); if (r.ok()) state.rop2 = rop; break; }
     case SetPolyFillMode: {
         const int mode = r.u16();
         if (r.ok())
             state.fillRule = mode == gdi::WINDING ? Qt::WindingFill : Qt::OddEvenFill;
         break;
     }
-    case SetTextAlign: {
-        const int align = r.u16();
-        if (r.ok())
-            state.textAlign = unsigned(align);
-        break;
-    }
-    case SetWindowOrg: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            state.windowOrg = p;
-        break;
-    }
-    case SetWindowExt: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            state.windowExt = p;
-        break;
-    }
-    case SetViewportOrg: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            state.viewportOrg = p;
-        break;
-    }
-    case SetViewportExt: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            state.viewportExt = p;
-        break;
-    }
-    case OffsetWindowOrg: {
-        const QPointF p = readYX(r);
-        if (r.ok())
-            state.windowOrg += p;
-        break;
-    }
+    case SetTextAlign: { const int align = r.u16(); if (r.ok()) state.textAlign = unsigned(align); break; }
+    case SetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg = p; break; }
+    case SetWindowExt: { const QPointF p = readYX(r); if (r.ok()) state.windowExt = p; break; }
+    case SetViewportOrg: { const QPointF p = readYX(r); if (r.ok()) state.viewportOrg = p; break; }
+    case SetViewportExt: { const QPointF p = readYX(r); if (r.ok()) state.viewportExt = p; break; }
+    case OffsetWindowOrg: { const QPointF p = readYX(r); if (r.ok()) state.windowOrg += p; break; }
     case ScaleWindowExt: {
         const double yDenom = r.i16(), yNum = r.i16(), xDenom = r.i16(), xNum = r.i16();
         if (r.ok() && xDenom != 0 && yDenom != 0)
             state.windowExt = QPointF(state.windowExt.x() * xNum / xDenom, state.windowExt.y() * yNum / yDenom);
         break;
     }
-    case IntersectClipRect: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            intersectClip(box);
-        break;
-    }
-    case ExcludeClipRect: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            excludeClip(box);
-        break;
-    }
+    case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
+    case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
@@ -378,7 +315,6 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         gdiState().addObject(r.ok() ? GdiObject(pen) : GdiObject(Placeholder{}));
         break;
     }
-    // clang-format on
     case CreateBrushIndirect: {
         const std::uint32_t style = r.u16();
         const QColor colour = readColour(r);
@@ -416,11 +352,12 @@ bool WmfPlayer::playObject(int function, RecordReader &r)
         gdiState().addObject(r.ok() ? GdiObject(font) : GdiObject(Placeholder{}));
         break;
     }
-    case CreatePalette:
-    case CreateRegion:
-    case CreatePatternBrush: gdiState().addObject(Placeholder{}); break;
+    case CreatePalette: case CreateRegion: case CreatePatternBrush:
+        gdiState().addObject(Placeholder{});
+        break;
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
@@ -440,7 +377,6 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
             polygons({points});
         break;
     }
-    // clang-format on
     case PolyPolygon: {
         const int count = r.u16();
         QList<qint64> sizes;
@@ -455,18 +391,8 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
         polygons(shapes);
         break;
     }
-    case Rectangle: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            rectangle(box);
-        break;
-    }
-    case Ellipse: {
-        const QRectF box = readBox(r);
-        if (r.ok())
-            ellipse(box);
-        break;
-    }
+    case Rectangle: { const QRectF box = readBox(r); if (r.ok()) rectangle(box); break; }
+    case Ellipse: { const QRectF box = readBox(r); if (r.ok()) ellipse(box); break; }
     case RoundRect: {
         const double h = r.i16(), w = r.i16();
         const QRectF box = readBox(r);
@@ -474,9 +400,7 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
             roundRect(box, QSizeF(w, h));
         break;
     }
-    case Arc:
-    case Pie:
-    case Chord: {
+    case Arc: case Pie: case Chord: {
         const QPointF end = readYX(r);
         const QPointF start = readYX(r);
         const QRectF box = readBox(r);
@@ -493,6 +417,7 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
     }
     default: return false;
     }
+    // clang-format on
     return true;
 }
 
