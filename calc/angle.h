@@ -4,5 +4,5 @@
 #include "panel.h"
 
 // The triangle from two sides and the angle between them, given in degrees and minutes.
-void angleTriangleFromBoxes(Panel &panel);   // Option8
-void angleTriangleFromPrompts(Panel &panel); // PR8
+void angleTriangleFromBoxes(Panel &panel);
+void angleTriangleFromPrompts(Panel &panel);

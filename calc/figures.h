@@ -5,14 +5,14 @@
 
 // The calculators of the six simple figures: one from the window's boxes or behind its
 // option button, one from prompts behind the menu item.
-void rectangleFromBoxes(Panel &panel);       // Option1
-void rectangleFromPrompts(Panel &panel);     // PR1
-void parallelogramFromBoxes(Panel &panel);   // Option2
-void parallelogramFromPrompts(Panel &panel); // PR2
-void trapezoidFromBoxes(Panel &panel);       // Option3
-void trapezoidFromPrompts(Panel &panel);     // TR1
-void rhombus(Panel &panel);                  // Option4 and RB
-void triangleFromBoxes(Panel &panel);        // Option5
-void triangleFromPrompts(Panel &panel);      // TR2
-void circleWithMarker(Panel &panel);         // Option7
-void circleWithDisc(Panel &panel);           // KR
+void rectangleFromBoxes(Panel &panel);
+void rectangleFromPrompts(Panel &panel);
+void parallelogramFromBoxes(Panel &panel);
+void parallelogramFromPrompts(Panel &panel);
+void trapezoidFromBoxes(Panel &panel);
+void trapezoidFromPrompts(Panel &panel);
+void rhombus(Panel &panel);
+void triangleFromBoxes(Panel &panel);
+void triangleFromPrompts(Panel &panel);
+void circleWithMarker(Panel &panel);
+void circleWithDisc(Panel &panel);

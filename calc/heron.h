@@ -5,5 +5,5 @@
 
 // The triangle from its three sides by Heron's formula, after one-shot checks of the
 // triangle inequality that ask once for a corrected side. The third side is held in h.
-void heronFromBoxes(Panel &panel);   // Option6: a and b from the boxes, h asked
-void heronFromPrompts(Panel &panel); // PL: all three asked
+void heronFromBoxes(Panel &panel);   // a and b from the boxes, the third side asked
+void heronFromPrompts(Panel &panel); // all three sides asked

@@ -26,17 +26,19 @@ struct WorkingValues {
 // The formula caption as the window opens with it, and as a failed calculation leaves it.
 constexpr QStringView CaptionAtStart = u"  ";
 
-// What a calculator reads and writes of the main window; each control's object name follows it.
+// What a calculator reads and writes of the main window. The window binds each member to its
+// control by the control's object name (MainWindow's constructor), and its wiring table says
+// which control runs which calculator.
 struct Panel {
     QWidget *window = nullptr;
-    QLineEdit *sideA = nullptr;        // "txtSt1"
-    QLineEdit *sideB = nullptr;        // "txtSt2"
-    QLineEdit *height = nullptr;       // "txtSt3"
-    QLineEdit *angleDegrees = nullptr; // "Text1"
-    QLineEdit *angleMinutes = nullptr; // "Text2"
-    QLineEdit *result = nullptr;       // "txtRes", the area
-    QLabel *formula = nullptr;         // "Label5", the formula caption
-    ShapeMarker *marker = nullptr;     // "Shape1"
+    QLineEdit *sideA = nullptr;
+    QLineEdit *sideB = nullptr;
+    QLineEdit *height = nullptr;
+    QLineEdit *angleDegrees = nullptr;
+    QLineEdit *angleMinutes = nullptr;
+    QLineEdit *result = nullptr; // the area
+    QLabel *formula = nullptr;   // the formula caption
+    ShapeMarker *marker = nullptr;
     Canvas *canvas = nullptr;
     Dialogs *dialogs = nullptr;
     WorkingValues values;
