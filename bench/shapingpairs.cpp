@@ -133,9 +133,8 @@ int main(int argc, char *argv[])
         const QStringList differing = differingPairs(font, true);
         const auto pairsDiffering = std::count_if(differing.cbegin(), differing.cend(),
                                                   [](const QString &entry) { return entry.startsWith(u'"'); });
-        std::printf("%s, %s %g%s: %lld of %d pairs differ without the shaper\n", size.use,
-                    qPrintable(font.family()), size.points, size.bold ? " bold" : "",
-                    static_cast<long long>(pairsDiffering), pairs);
+        std::printf("%s, %s %g%s: %lld of %d pairs differ without the shaper\n", size.use, qPrintable(font.family()),
+                    size.points, size.bold ? " bold" : "", static_cast<long long>(pairsDiffering), pairs);
         if (differing.isEmpty())
             continue;
         alike = false;
