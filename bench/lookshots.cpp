@@ -68,6 +68,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     setUpApplication(application);
+    // A blinking caret would show in some pictures and not in others: it stays shown.
+    QApplication::setCursorFlashTime(0);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
 
