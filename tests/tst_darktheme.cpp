@@ -178,6 +178,14 @@ void addThemeColumns()
     QTest::addColumn<QPalette>("palette");
 }
 
+// A row for each palette, with nothing else to vary.
+void addThemeRows()
+{
+    addThemeColumns();
+    for (const Theme &theme : themes())
+        QTest::newRow(theme.name) << theme.palette;
+}
+
 QString rowName(const Theme &theme, const char *what)
 {
     return QStringLiteral("%1 under %2").arg(QLatin1String(what), QLatin1String(theme.name));
@@ -266,9 +274,7 @@ void TestDarkTheme::trapezoidTopStaysApart()
 
 void TestDarkTheme::disc_data()
 {
-    addThemeColumns();
-    for (const Theme &theme : themes())
-        QTest::newRow(theme.name) << theme.palette;
+    addThemeRows();
 }
 
 void TestDarkTheme::disc()
@@ -379,9 +385,7 @@ void TestDarkTheme::indicators()
 
 void TestDarkTheme::aboutWindow_data()
 {
-    addThemeColumns();
-    for (const Theme &theme : themes())
-        QTest::newRow(theme.name) << theme.palette;
+    addThemeRows();
 }
 
 void TestDarkTheme::aboutWindow()
