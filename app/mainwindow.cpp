@@ -119,12 +119,9 @@ void MainWindow::createControls()
         control->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
         control->setFont(fontFor(row.font, canvas->font()));
         if (row.backColour) {
-            QPalette palette = control->palette();
-            const QColor back = systemColour(*row.backColour, palette);
-            palette.setColor(QPalette::Window, back);
             // The caption's colour is left to us: whichever of black and white reads better.
-            palette.setColor(QPalette::WindowText, captionColourOn(back));
-            control->setPalette(palette);
+            const QColor back = systemColour(*row.backColour, control->palette());
+            control->setPalette(paletteOnBackColour(control->palette(), back));
             control->setBackgroundRole(QPalette::Window);
             control->setAutoFillBackground(true);
         }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's look, written out as pictures to compare before and after a change that must
 // not alter a pixel: the window as it starts, then after each calculator, run from its option
-// button and from its menu item, each prompt answered with the next of a fixed list of numbers;
-// then the drop-down menu, the window about the author and the real prompt dialog.
+// button and from its menu item, each prompt answered with the next of a fixed list of numbers,
+// and after the sketches button; then the drop-down menu, the window about the author and the
+// real prompt dialog.
 //
 //   lookshots FOLDER     writes FOLDER/NN-name.png, the whole window with its menu bar
 #include "application.h"
@@ -67,6 +68,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     setUpApplication(application);
+    // A blinking caret would show in some pictures and not in others: it stays shown.
+    QApplication::setCursorFlashTime(0);
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(folder.path());
 
@@ -106,6 +109,13 @@ int main(int argc, char *argv[])
         window.menuBar()->findChild<QAction *>(name)->trigger();
         ok = save(name) && ok;
     }
+    // The sketches button draws all three sketches in their own colours and shows the marker
+    // solid; the trapezoid's top edge then turns near-black again.
+    window.findChild<QPushButton *>(QStringLiteral("cmdRes"))->click();
+    ok = save(QStringLiteral("cmdRes")) && ok;
+    fillBoxes();
+    window.findChild<QRadioButton *>(QStringLiteral("Option3"))->click();
+    ok = save(QStringLiteral("cmdRes-Option3")) && ok;
     window.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     ok = save(QStringLiteral("cleared")) && ok;
 

@@ -73,7 +73,11 @@ void AboutWindow::createControls()
     okButton->setFocus();
     connect(okButton, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *shadow = new LineControl(QPointF(90, 2445), QPointF(5654, 2445), bgrColour(SeparatorShadow), 1, this);
+    // The design's colours, for a light window: on a dark one each stands out from it.
+    const QColor window = palette().color(QPalette::Window);
+    const auto shown = [&window](std::uint32_t bgr) { return designColourOn(window, bgrColour(bgr)); };
+
+    auto *shadow = new LineControl(QPointF(90, 2445), QPointF(5654, 2445), shown(SeparatorShadow), 1, this);
     shadow->setObjectName(QStringLiteral("Line1_1"));
 
     auto *creditsLabel = new ClickSwallowingLabel(credits(), this);
@@ -83,12 +87,12 @@ void AboutWindow::createControls()
     creditsLabel->setWordWrap(true);
     creditsLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = creditsLabel->palette();
-    palette.setColor(QPalette::WindowText, bgrColour(TitleColour));
+    palette.setColor(QPalette::WindowText, shown(TitleColour));
     creditsLabel->setPalette(palette);
     creditsLabel->setBackgroundRole(QPalette::Window);
     creditsLabel->setAutoFillBackground(true);
 
-    auto *light = new LineControl(QPointF(105, 2460), QPointF(5654, 2460), bgrColour(SeparatorLight), 2, this);
+    auto *light = new LineControl(QPointF(105, 2460), QPointF(5654, 2460), shown(SeparatorLight), 2, this);
     light->setObjectName(QStringLiteral("Line1_0"));
     // Both lines of the separator lie above the opaque credits, or the grey one would show
     // only as a stub left of them; the grey line is above the white one where they meet.

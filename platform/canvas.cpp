@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas.h"
 
+#include "colours.h"
 #include "twips.h"
 
 #include <QMouseEvent>
@@ -27,6 +28,11 @@ void Canvas::ensureMarksLayer()
     m_marks.fill(Qt::transparent);
 }
 
+QColor Canvas::shown(QColor design) const
+{
+    return designColourOn(palette().color(backgroundRole()), design);
+}
+
 template <typename Draw> void Canvas::drawMark(Draw draw)
 {
     ensureMarksLayer();
@@ -41,7 +47,7 @@ template <typename Draw> void Canvas::drawMark(Draw draw)
 void Canvas::drawLine(QPointF fromTwips, QPointF toTwips, QColor colour)
 {
     drawMark([&](QPainter &painter) {
-        painter.setPen(QPen(colour, 1));
+        painter.setPen(QPen(shown(colour), 1));
         painter.drawLine(twipsPoint(fromTwips.x(), fromTwips.y()), twipsPoint(toTwips.x(), toTwips.y()));
     });
 }
@@ -51,13 +57,13 @@ void Canvas::drawBox(QPointF cornerTwips, QPointF oppositeTwips, QColor colour)
     drawMark([&](QPainter &painter) {
         const QPointF a = twipsPoint(cornerTwips.x(), cornerTwips.y());
         const QPointF b = twipsPoint(oppositeTwips.x(), oppositeTwips.y());
-        painter.setPen(QPen(colour, 1));
+        painter.setPen(QPen(shown(colour), 1));
         if (a.x() == b.x() || a.y() == b.y()) {
             // A box with no height or width has no interior: it is the segment itself.
             painter.drawLine(a, b);
             return;
         }
-        painter.setBrush(m_fillStyle == FillStyle::Solid ? QBrush(m_fillColour) : QBrush(Qt::NoBrush));
+        painter.setBrush(m_fillStyle == FillStyle::Solid ? QBrush(shown(m_fillColour)) : QBrush(Qt::NoBrush));
         painter.drawRect(QRectF(a, b).normalized());
     });
 }
@@ -81,11 +87,11 @@ void Canvas::drawCircle(QPointF centreTwips, double radiusTwips, QColor colour)
     drawMark([&](QPainter &painter) {
         if (radius > farthest + 2.0) {
             if (m_fillStyle == FillStyle::Solid)
-                painter.fillRect(area, m_fillColour);
+                painter.fillRect(area, shown(m_fillColour));
             return;
         }
-        painter.setPen(QPen(colour, 1));
-        painter.setBrush(m_fillStyle == FillStyle::Solid ? QBrush(m_fillColour) : QBrush(Qt::NoBrush));
+        painter.setPen(QPen(shown(colour), 1));
+        painter.setBrush(m_fillStyle == FillStyle::Solid ? QBrush(shown(m_fillColour)) : QBrush(Qt::NoBrush));
         painter.drawEllipse(centre, radius, radius);
     });
 }
@@ -123,6 +129,14 @@ void Canvas::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Shown again by the system (restored from minimised): the window repaints without marks.
     if (event->spontaneous())
+        eraseMarks();
+}
+
+void Canvas::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Marks drawn for the old colours might not stand out from the new ones.
+    if (event->type() == QEvent::PaletteChange)
         eraseMarks();
 }
 

@@ -9,7 +9,10 @@
 // The client area of a window: its background, an optional background picture, and the
 // marks that drawings leave. Marks are not kept: they live on a layer of their own that a
 // resize, a restore from minimised or a new picture clears, and nothing redraws them.
-// Child controls always lie above the marks. Coordinates are twips.
+// Child controls always lie above the marks. Coordinates are twips. Colours are the design's,
+// picked for a light window: on a dark one each is drawn as the nearest colour that stands
+// out from the window's colour (designColourOn), and a change of the desktop's colours, which
+// repaints the window, clears the marks as every repaint by the system does.
 class Canvas : public QWidget
 {
     Q_OBJECT
@@ -49,8 +52,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // A colour of the design as it is drawn on this window's background.
+    QColor shown(QColor design) const;
     void ensureMarksLayer();
     template <typename Draw> void drawMark(Draw draw);
 

@@ -44,6 +44,19 @@ double relativeLuminance(const QColor &colour)
     return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
 }
 
+// The classic desktop's light grey, the window the design's colours were picked for.
+constexpr QRgb ClassicLightGrey = qRgb(0xC0, 0xC0, 0xC0);
+
+// What graphics a user needs to see, and large text, must stand out by at the least.
+constexpr double LeastContrast = 3.0;
+
+// The colour steps 255ths of the way from one colour to the other, each channel rounded.
+QColor mixed(const QColor &from, const QColor &to, int steps)
+{
+    const auto channel = [steps](int a, int b) { return a + ((b - a) * steps + (b > a ? 127 : -127)) / 255; };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
 } // namespace
 
 QColor systemColour(SystemColour colour, const QPalette &palette)
@@ -73,4 +86,59 @@ QColor captionColourOn(const QColor &back)
     const QColor white(Qt::white);
     const QColor black(Qt::black);
     return contrastRatio(back, white) > contrastRatio(back, black) ? white : black;
+}
+
+QColor standingOutFrom(const QColor &back, const QColor &colour, double ratio)
+{
+    if (contrastRatio(colour, back) >= ratio)
+        return colour;
+    const QColor end = captionColourOn(back);
+    if (contrastRatio(end, back) < ratio)
+        return end;
+    // Each channel moves towards the end as the steps grow, so the mix comes nearer the end in
+    // brightness step by step: the fewest steps that reach the ratio on the end's side of back.
+    const double backLuminance = relativeLuminance(back);
+    const bool towardsWhite = end == QColor(Qt::white);
+    const auto reaches = [&](int steps) {
+        const QColor mix = mixed(colour, end, steps);
+        const double luminance = relativeLuminance(mix);
+        const bool beyondBack = towardsWhite ? luminance > backLuminance : luminance < backLuminance;
+        return beyondBack && contrastRatio(mix, back) >= ratio;
+    };
+    int low = 0;    // does not reach
+    int high = 255; // the end itself: reaches
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        if (reaches(middle))
+            high = middle;
+        else
+            low = middle;
+    }
+    return mixed(colour, end, high);
+}
+
+bool keepsDesignColours(const QColor &back)
+{
+    return relativeLuminance(back) >= relativeLuminance(QColor(ClassicLightGrey));
+}
+
+QColor designColourOn(const QColor &back, const QColor &design)
+{
+    if (keepsDesignColours(back))
+        return design;
+    const double ratio = std::max(LeastContrast, contrastRatio(design, QColor(ClassicLightGrey)));
+    return standingOutFrom(back, design, ratio);
+}
+
+QPalette paletteOnBackColour(const QPalette &palette, const QColor &back)
+{
+    QPalette result = palette;
+    result.setColor(QPalette::Window, back);
+    result.setColor(QPalette::WindowText, captionColourOn(back));
+    if (!keepsDesignColours(palette.color(QPalette::Window))) {
+        const QColor fill = standingOutFrom(back, palette.color(QPalette::Base), LeastContrast);
+        result.setColor(QPalette::Base, fill);
+        result.setColor(QPalette::Text, captionColourOn(fill));
+    }
+    return result;
 }

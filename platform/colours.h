@@ -30,3 +30,24 @@ double contrastRatio(const QColor &one, const QColor &other);
 
 // Black or white, whichever reads better on this back colour: at least 4.58 : 1 on any.
 QColor captionColourOn(const QColor &back);
+
+// The nearest colour to this one that stands out from back by at least the ratio: itself
+// where it does already, otherwise the least mix of it with black or white (whichever reads
+// better on back) that does, and that end itself where no mix does.
+QColor standingOutFrom(const QColor &back, const QColor &colour, double ratio);
+
+// Whether the design's own colours are drawn as they are on this back colour: on one at
+// least as light as the classic desktop's light grey, the window they were picked for.
+bool keepsDesignColours(const QColor &back);
+
+// A fixed colour of the design as it is drawn on back. On a light back, itself. On a darker
+// one (a dark desktop theme), the nearest colour that stands out from back as much as the
+// design's does from the light grey, and never less than 3 : 1: the darkest of the design's
+// lines stays the one that stands out most, and each keeps its hue.
+QColor designColourOn(const QColor &back, const QColor &design);
+
+// The palette of a control with its own back colour: that colour behind it, the caption in
+// black or white, whichever reads better on it. On a dark desktop theme the theme's dark fill
+// of the option buttons' indicator would sink into the darker back colours: there it stands
+// out from the back colour by 3 : 1, its dot in black or white on it.
+QPalette paletteOnBackColour(const QPalette &palette, const QColor &back);

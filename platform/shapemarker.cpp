@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shapemarker.h"
 
+#include "colours.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -89,7 +91,9 @@ void ShapeMarker::paintEvent(QPaintEvent *)
 
     // The back style is transparent: between the pattern's lines the window shows.
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.fillPath(path, QBrush(m_fillColour, brushStyle(m_fillStyle)));
+    // The fill colour is the design's, drawn to stand out from the window behind the marker.
+    const QColor fill = designColourOn(palette().color(QPalette::Window), m_fillColour);
+    painter.fillPath(path, QBrush(fill, brushStyle(m_fillStyle)));
 
     if (m_borderWidth > 0) {
         // The border lies inside the box: its outer edge is the box's edge.

@@ -6,7 +6,8 @@
 
 // A shape control: a rectangle, a centred square or an inscribed oval, its border drawn
 // inside its box, its interior filled in a pattern whose gaps let the window show through.
-// It takes no clicks: they reach the window beneath.
+// It takes no clicks: they reach the window beneath. Its fill colour is the design's: on a
+// dark window it is drawn as the nearest colour that stands out from it (designColourOn).
 class ShapeMarker : public QWidget
 {
     Q_OBJECT

@@ -20,6 +20,12 @@ private Q_SLOTS:
     void captionColour();
     void contrastOfEveryLevel_data();
     void contrastOfEveryLevel();
+    void designColourOnALightWindow_data();
+    void designColourOnALightWindow();
+    void designColourOnADarkWindow_data();
+    void designColourOnADarkWindow();
+    void standingOut_data();
+    void standingOut();
 };
 
 void TestColours::designColours_data()
@@ -137,6 +143,113 @@ void TestColours::contrastOfEveryLevel()
                      qPrintable(QStringLiteral("level %1 against %2").arg(level).arg(other.name())));
         }
     }
+}
+
+namespace {
+
+// The design's fixed colours, as the sketches, the marker and the About window draw them.
+const std::pair<const char *, QColor> DesignColours[] = {
+    {"near-black", QColor(4, 0, 0)},  {"blue", QColor(0, 0, 255)},      {"red", QColor(255, 0, 0)},
+    {"green", QColor(0, 255, 0)},     {"dark red", QColor(0xC0, 0, 0)}, {"grey", QColor(0x80, 0x80, 0x80)},
+    {"white", QColor(255, 255, 255)},
+};
+
+const QColor ClassicLightGrey(0xC0, 0xC0, 0xC0);
+
+} // namespace
+
+void TestColours::designColourOnALightWindow_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("design");
+    for (const auto &[windowName, window] : {std::pair{"Qt's light grey", QColor(0xEF, 0xEF, 0xEF)},
+                                             {"GNOME's light", QColor(0xF6, 0xF5, 0xF4)},
+                                             {"white", QColor(Qt::white)},
+                                             {"the classic light grey itself", ClassicLightGrey}}) {
+        for (const auto &[name, design] : DesignColours)
+            QTest::addRow("%s on %s", name, windowName) << window << design;
+    }
+}
+
+void TestColours::designColourOnALightWindow()
+{
+    // The window the design's colours were picked for: every one is drawn as it is, even
+    // green, which stands out from a light window by only 1.2 : 1.
+    QFETCH(QColor, window);
+    QFETCH(QColor, design);
+    QVERIFY(keepsDesignColours(window));
+    QCOMPARE(designColourOn(window, design), design);
+}
+
+void TestColours::designColourOnADarkWindow_data()
+{
+    QTest::addColumn<QColor>("window");
+    QTest::addColumn<QColor>("design");
+    for (const auto &[windowName, window] : {std::pair{"just below the classic light grey", QColor(0xBF, 0xBF, 0xBF)},
+                                             {"mid grey", QColor(0x80, 0x80, 0x80)},
+                                             {"GNOME's dark", QColor(0x32, 0x32, 0x32)},
+                                             {"KDE's dark", QColor(0x31, 0x36, 0x3B)},
+                                             {"black", QColor(Qt::black)}}) {
+        for (const auto &[name, design] : DesignColours)
+            QTest::addRow("%s on %s", name, windowName) << window << design;
+    }
+}
+
+void TestColours::designColourOnADarkWindow()
+{
+    // Each colour stands out as much as it does from the classic light grey, and by 3 : 1 at
+    // the least, as far as black or white can; and no more than one step of the mix further.
+    QFETCH(QColor, window);
+    QFETCH(QColor, design);
+    QVERIFY(!keepsDesignColours(window));
+    const QColor shown = designColourOn(window, design);
+    const double wanted = std::max(3.0, contrastRatio(design, ClassicLightGrey));
+    const double reachable = contrastRatio(captionColourOn(window), window);
+    const double contrast = contrastRatio(shown, window);
+    const QString report = QStringLiteral("%1 as %2: %3 : 1, wanted %4 : 1")
+                               .arg(design.name(), shown.name())
+                               .arg(contrast, 0, 'f', 2)
+                               .arg(wanted, 0, 'f', 2);
+    QVERIFY2(contrast >= std::min(wanted, reachable), qPrintable(report));
+    if (contrastRatio(design, window) < wanted && wanted <= reachable)
+        QVERIFY2(contrast <= wanted * 1.05, qPrintable(report));
+    // The hue stays: each channel lies as far between the design's and the end's as the others.
+    const QColor end = captionColourOn(window);
+    const auto share = [](int from, int to, int at) { return from == to ? -1.0 : double(at - from) / (to - from); };
+    const double shares[] = {share(design.red(), end.red(), shown.red()),
+                             share(design.green(), end.green(), shown.green()),
+                             share(design.blue(), end.blue(), shown.blue())};
+    for (const double one : shares) {
+        for (const double other : shares) {
+            if (one >= 0 && other >= 0)
+                QVERIFY2(std::abs(one - other) <= 1.0 / 128, qPrintable(report));
+        }
+    }
+}
+
+void TestColours::standingOut_data()
+{
+    // clang-format off
+    QTest::addColumn<QColor>("back");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<double>("ratio");
+    QTest::addColumn<QColor>("expected");
+    // The greys worked out by hand: 0x6B is the darkest grey 3 : 1 above navy (0x6A gives
+    // 2.96 : 1), 0x69 the lightest 3 : 1 below the light grey.
+    QTest::newRow("already stands out: itself") << QColor(0x32, 0x32, 0x32) << QColor(Qt::white) << 3.0 << QColor(Qt::white);
+    QTest::newRow("nothing reaches: the end") << QColor(0x80, 0x80, 0x80) << QColor(0x80, 0x80, 0x80) << 10.0 << QColor(Qt::black);
+    QTest::newRow("a dark fill on navy turns light") << QColor(0, 0, 0x80) << QColor(0x2D, 0x2D, 0x2D) << 3.0 << QColor(0x6B, 0x6B, 0x6B);
+    QTest::newRow("white on light grey turns dark") << QColor(0xC0, 0xC0, 0xC0) << QColor(Qt::white) << 3.0 << QColor(0x69, 0x69, 0x69);
+    // clang-format on
+}
+
+void TestColours::standingOut()
+{
+    QFETCH(QColor, back);
+    QFETCH(QColor, colour);
+    QFETCH(double, ratio);
+    QFETCH(QColor, expected);
+    QCOMPARE(standingOutFrom(back, colour, ratio), expected);
 }
 
 QTEST_APPLESS_MAIN(TestColours)
