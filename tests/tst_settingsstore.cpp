@@ -185,6 +185,7 @@ private Q_SLOTS:
     void killAtEachStepLeavesTheOldFileOrTheNew_data();
     void killAtEachStepLeavesTheOldFileOrTheNew();
     void killsAtRandomMomentsLeaveAtMostOneLeftover();
+    void writersAtOnceEachSave();
     void leftoverThatIsNotOursStays_data();
     void leftoverThatIsNotOursStays();
     void ownersSettingsStand_data();
@@ -689,6 +690,38 @@ void TestSettingsStore::killsAtRandomMomentsLeaveAtMostOneLeftover()
     }
     qInfo("60 kills: %d left a file behind until the next write", leftovers);
     QVERIFY(QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainTop"_s, u"1"_s));
+    QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+}
+
+void TestSettingsStore::writersAtOnceEachSave()
+{
+    // Two programs closing at the same moment, again and again: each write is made, one
+    // after the other, and neither takes the other's new file for a leftover.
+    const QString root = m_home.filePath(u"at-once"_s);
+    const QString folder = root + u"/Tavrin"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + u"/Tavrin.conf"_s, "[Settings]\n;" + QByteArray(200'000, 'x') + '\n'));
+    const auto writer = [&root](const QString &key) {
+        QtSettingsStore store(root);
+        for (int i = 0; i < 100; ++i) {
+            if (!store.write(u"Tavrin"_s, u"Settings"_s, key, QString::number(i)))
+                return false;
+        }
+        return true;
+    };
+    const pid_t other = ::fork();
+    if (other == 0)
+        ::_exit(writer(u"MainTop"_s) ? 0 : 1);
+    QVERIFY(other > 0);
+    const bool mine = writer(u"MainLeft"_s);
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
+    QVERIFY(mine);
+    QVERIFY(exitedWell(status));
+    // Each read the other's last file before it wrote its own.
+    const QString file = folder + u"/Tavrin.conf"_s;
+    QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"99"_s);
+    QCOMPARE(settingsValue(file, u"Settings/MainTop"_s), u"99"_s);
     QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
 }
 
