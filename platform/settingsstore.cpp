@@ -170,10 +170,11 @@ bool readCurrent(int folder, const QByteArray &name, CurrentFile &current)
 {
     const Descriptor fd(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd.isValid()) {
+        const bool missing = errno == ENOENT;
         struct stat status = {};
         current = {};
         current.mode = newFileMode();
-        return errno == ENOENT && ::fstat(folder, &status) == 0 && mayAddTo(status);
+        return missing && ::fstat(folder, &status) == 0 && mayAddTo(status);
     }
     struct stat status = {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxFileSize

@@ -82,6 +82,18 @@ extern "C" int renameat(int fromFolder, const char *from, int toFolder, const ch
 
 namespace {
 
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 constexpr uid_t Nobody = 65534;
 constexpr qint64 SizeLimit = 1024 * 1024;
 
@@ -125,16 +137,25 @@ QString settingsValue(const QString &file, const QString &key)
     return QSettings(file, QSettings::IniFormat).value(key).toString();
 }
 
-QByteArray contentsOf(const QString &path)
+// Every file and folder under the root with its owner, group, mode, inode and bytes.
+QStringList describeTree(const QString &root)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    QStringList tree;
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const struct stat status = statusOf(path);
+        tree << QStringLiteral("%1 %2:%3 %4 %5 %6")
+                    .arg(path)
+                    .arg(status.st_uid)
+                    .arg(status.st_gid)
+                    .arg(status.st_mode, 0, 8)
+                    .arg(status.st_ino)
+                    .arg(QString::fromLatin1(S_ISREG(status.st_mode) ? contentsOf(path).toHex() : QByteArray()));
+    }
+    tree.sort();
+    return tree;
 }
 
 // Root may write into any folder whatever its mode says. For as long as this lives, files
@@ -806,23 +827,7 @@ void TestSettingsStore::ownersSettingsStand()
     QFETCH(std::function<bool(const QString &)>, make);
     const QString root = m_home.filePath(u"stand-"_s + QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(make(root));
-    QStringList before;
-    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                      QDirIterator::Subdirectories);
-    const auto describe = [](const QString &path) {
-        const struct stat status = statusOf(path);
-        return QStringLiteral("%1 %2:%3 %4 %5 %6")
-            .arg(path)
-            .arg(status.st_uid)
-            .arg(status.st_gid)
-            .arg(status.st_mode, 0, 8)
-            .arg(status.st_ino)
-            .arg(QString::fromLatin1(S_ISREG(status.st_mode) ? contentsOf(path).toHex() : QByteArray()));
-    };
-    while (walk.hasNext())
-        before << describe(walk.next());
-    before.sort();
-
+    const QStringList before = describeTree(root);
     QElapsedTimer timer;
     timer.start();
     const bool written = QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
@@ -830,12 +835,7 @@ void TestSettingsStore::ownersSettingsStand()
     QVERIFY(!written);
     // Left alone at once.
     QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
-    QStringList after;
-    QDirIterator again(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-    while (again.hasNext())
-        after << describe(again.next());
-    after.sort();
+    const QStringList after = describeTree(root);
     QCOMPARE(after, before);
 }
 
