@@ -21,11 +21,14 @@ bool isLineEnd(char c)
 
 // One line as QSettings reads it: from its first byte that is no blank up to a line end or
 // a ';' outside quotes, so a quoted value or an escaped line end carries it over several
-// lines of the file. `equals` is where its first '=' outside quotes is, or -1.
+// lines of the file. `equals` is where its first '=' outside quotes is, or -1; `open` says
+// that the text ends inside it, in a quote or after a backslash, so that what is added after
+// it would be read as part of it.
 struct LogicalLine {
     qsizetype start = 0;
     qsizetype end = 0;
     qsizetype equals = -1;
+    bool open = false;
 };
 
 // The line that starts at or after `at`, past blanks and comments; false at the end.
@@ -43,7 +46,7 @@ bool nextLine(QByteArrayView text, qsizetype &at, LogicalLine &line)
     }
     if (at == size)
         return false;
-    line = {at, at, -1};
+    line = {at, at, -1, false};
     bool quoted = false;
     qsizetype i = at;
     for (; i < size; ++i) {
@@ -55,6 +58,8 @@ bool nextLine(QByteArrayView text, qsizetype &at, LogicalLine &line)
                 line.equals = i;
         } else if (c == '\\') {
             // The next byte is taken as it is, and a line end with its partner of the pair.
+            if (i + 1 == size)
+                line.open = true;
             if (i + 1 < size) {
                 ++i;
                 if (i + 1 < size && isLineEnd(text[i]) && isLineEnd(text[i + 1]) && text[i] != text[i + 1])
@@ -64,6 +69,7 @@ bool nextLine(QByteArrayView text, qsizetype &at, LogicalLine &line)
             break;
         }
     }
+    line.open = line.open || quoted;
     line.end = at = i;
     return true;
 }
@@ -234,7 +240,9 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
     bool inSection = m_section.isEmpty();
     qsizetype sectionEnd = -1; // the end of the last line seen in the section
     LogicalLine line;
+    LogicalLine last; // the text's last line
     while (nextLine(text, at, line)) {
+        last = line;
         const QByteArrayView bytes = text.sliced(line.start, line.end - line.start);
         if (bytes.startsWith('[')) {
             inSection = sectionOf(bytes) == m_section;
@@ -292,6 +300,12 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
                 header.prepend('%');
             before += '[' + header + ']' + eol;
         }
+        // Added at the end after a line the text ends inside of, the lines would be read as
+        // part of it.
+        const bool lastReplaced = std::any_of(replacements.cbegin(), replacements.cend(),
+                                              [&last](const Replacement &r) { return r.start == last.start; });
+        if (insertAt == content.size() && last.open && !lastReplaced)
+            return std::nullopt;
         replacements.append({insertAt, insertAt, before + added});
     }
     std::sort(replacements.begin(), replacements.end(),

@@ -20,7 +20,9 @@ class IniFileEdit
 public:
     IniFileEdit(QString section, std::span<const SettingsStore::Entry> entries);
 
-    // The edited text, or nothing when it would be longer than maxSize bytes.
+    // The edited text; nothing when it would be longer than maxSize bytes, or when lines
+    // would be added at the end after a last line left open (in a quote, or after a
+    // backslash), which would take them in.
     std::optional<QByteArray> applyTo(const QByteArray &content, qsizetype maxSize) const;
 
     // A key or a section name, and a text value, as QSettings writes them.

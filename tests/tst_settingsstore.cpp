@@ -519,6 +519,14 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
         << QByteArray("[Settings]\nMainLeft=15 ; mine\nMainTop=3\n") << QByteArray("[Settings]\nMainLeft=1440; mine\nMainTop=3\n");
     QTest::newRow("a comment that looks like the key")
         << QByteArray("[Settings]\nMainLeft=1\n;MainLeft=2\n") << QByteArray("[Settings]\nMainLeft=1440\n;MainLeft=2\n");
+    QTest::newRow("the key's own line left open in a quote")
+        << QByteArray("[Settings]\nMainLeft=\"15") << QByteArray("[Settings]\nMainLeft=1440");
+    QTest::newRow("a quote left open in a later section")
+        << QByteArray("[Settings]\nMainTop=1\n[Other]\nx=\"abc") << QByteArray("[Settings]\nMainTop=1\nMainLeft=1440\n[Other]\nx=\"abc");
+    // A null `after`: lines added at the end would be read as part of the open last line,
+    // so nothing is written.
+    QTest::newRow("the text ends inside a quote") << QByteArray("[Other]\nx=\"abc\n") << QByteArray();
+    QTest::newRow("the text ends after a backslash") << QByteArray("[Settings]\nMainTop=1\\") << QByteArray();
     QTest::newRow("a UTF-8 mark before the first section")
         << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\n") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1440\n");
     // clang-format on
@@ -534,7 +542,13 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite()
     if (!before.isNull())
         QVERIFY(writeFile(file, before));
     QtSettingsStore store(root);
-    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
+    const bool written = store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    if (after.isNull()) {
+        QVERIFY(!written);
+        QCOMPARE(contentsOf(file), before);
+        return;
+    }
+    QVERIFY(written);
     QCOMPARE(contentsOf(file), after);
     // The line changed is the one QSettings reads.
     QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"1440"_s);
