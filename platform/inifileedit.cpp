@@ -57,13 +57,15 @@ bool nextLine(QByteArrayView text, qsizetype &at, LogicalLine &line)
             if (!quoted && line.equals < 0)
                 line.equals = i;
         } else if (c == '\\') {
-            // The next byte is taken as it is, and a line end with its partner of the pair.
-            if (i + 1 == size)
-                line.open = true;
+            // The next byte is taken as it is, and a line end with its partner of the pair. A
+            // backslash, or an escaped line end, that ends the text takes in what follows it.
             if (i + 1 < size) {
                 ++i;
                 if (i + 1 < size && isLineEnd(text[i]) && isLineEnd(text[i + 1]) && text[i] != text[i + 1])
                     ++i;
+                line.open = line.open || (i + 1 == size && isLineEnd(text[i]));
+            } else {
+                line.open = true;
             }
         } else if (!quoted && (isLineEnd(c) || c == ';')) {
             break;

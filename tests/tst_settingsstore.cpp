@@ -527,6 +527,7 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
     // so nothing is written.
     QTest::newRow("the text ends inside a quote") << QByteArray("[Other]\nx=\"abc\n") << QByteArray();
     QTest::newRow("the text ends after a backslash") << QByteArray("[Settings]\nMainTop=1\\") << QByteArray();
+    QTest::newRow("the text ends in an escaped line end") << QByteArray("[Other]\nx=1\\\r") << QByteArray();
     QTest::newRow("a UTF-8 mark before the first section")
         << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\n") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1440\n");
     // clang-format on
