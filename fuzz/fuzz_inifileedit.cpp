@@ -22,7 +22,8 @@ const SettingsStore::Entry Entries[] = {
     {QStringLiteral("MainLeft"), QStringLiteral("1440")},
     {QStringLiteral("MainTop"), QStringLiteral(" a;b, \"c\" \\ =")},
     {QStringLiteral("Main Width"), QStringLiteral("@Rect(1 2 3 4)")},
-    {QStringLiteral("MainHeight"), QStringLiteral("\t\x01" "1\n")},
+    {QStringLiteral("MainHeight"), QStringLiteral("\t\x01"
+                                                  "1\n")},
 };
 
 // A file of the text, under a name of its own: QSettings keeps the files it has read and
@@ -74,8 +75,8 @@ bool hasEmptyPart(const QString &key)
 
 [[noreturn]] void fail(const char *what, const QString &key, const QByteArray &before, const QByteArray &after)
 {
-    std::fprintf(stderr, "%s: %s\nbefore: %s\nafter: %s\n", what, qPrintable(key), before.toPercentEncoding().constData(),
-                 after.toPercentEncoding().constData());
+    std::fprintf(stderr, "%s: %s\nbefore: %s\nafter: %s\n", what, qPrintable(key),
+                 before.toPercentEncoding().constData(), after.toPercentEncoding().constData());
     std::abort();
 }
 
