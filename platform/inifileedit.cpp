@@ -221,8 +221,8 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
 {
     // Each key once, with the last value it is given; new keys go in in their first order.
     QHash<QString, qsizetype> slotOfKey;
-    QList<QByteArray> lines; // key=value, one a slot
-    QList<qsizetype> lastAt; // the index of the slot's last line in `found`, or -1
+    QList<QByteArray> lines;                      // key=value, one a slot
+    QList<std::optional<LogicalLine>> lastLineOf; // the slot's last line in the text
     for (const SettingsStore::Entry &entry : m_entries) {
         const QByteArray line = escapedName(entry.key) + '=' + escapedValue(entry.value);
         const auto slot = slotOfKey.constFind(entry.key);
@@ -231,12 +231,11 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
         } else {
             slotOfKey.insert(entry.key, lines.size());
             lines.append(line);
-            lastAt.append(-1);
+            lastLineOf.append(std::nullopt);
         }
     }
 
     const QByteArrayView text(content);
-    QList<LogicalLine> found;
     qsizetype at = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     // Keys before any header belong to no group, as those under [General].
     bool inSection = m_section.isEmpty();
@@ -259,10 +258,8 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
             continue;
         const auto slot =
             slotOfKey.constFind(unescapedName(text.sliced(line.start, line.equals - line.start).trimmed()));
-        if (slot != slotOfKey.constEnd()) {
-            lastAt[*slot] = found.size();
-            found.append(line);
-        }
+        if (slot != slotOfKey.constEnd())
+            lastLineOf[*slot] = line;
     }
 
     // The file's own line end, for the lines added.
@@ -271,8 +268,8 @@ std::optional<QByteArray> IniFileEdit::applyTo(const QByteArray &content, qsizet
     QList<Replacement> replacements;
     QByteArray added;
     for (qsizetype slot = 0; slot < lines.size(); ++slot) {
-        if (lastAt[slot] >= 0)
-            replacements.append({found[lastAt[slot]].start, found[lastAt[slot]].end, lines[slot]});
+        if (const std::optional<LogicalLine> &keyLine = lastLineOf[slot])
+            replacements.append({keyLine->start, keyLine->end, lines[slot]});
         else
             added += lines[slot] + eol;
     }
