@@ -731,34 +731,43 @@ void TestSettingsStore::killsAtRandomMomentsLeaveAtMostOneLeftover()
 
 void TestSettingsStore::writersAtOnceEachSave()
 {
-    // Two programs closing at the same moment, again and again: each write is made, one
+    // Two programs closing at the same moment, round after round: each write is made, one
     // after the other, and neither takes the other's new file for a leftover.
     const QString root = m_home.filePath(u"at-once"_s);
     const QString folder = root + u"/Tavrin"_s;
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(writeFile(folder + u"/Tavrin.conf"_s, "[Settings]\n;" + QByteArray(200'000, 'x') + '\n'));
-    const auto writer = [&root](const QString &key) {
-        QtSettingsStore store(root);
-        for (int i = 0; i < 100; ++i) {
-            if (!store.write(u"Tavrin"_s, u"Settings"_s, key, QString::number(i)))
-                return false;
-        }
-        return true;
-    };
-    const pid_t other = ::fork();
-    if (other == 0)
-        ::_exit(writer(u"MainTop"_s) ? 0 : 1);
-    QVERIFY(other > 0);
-    const bool mine = writer(u"MainLeft"_s);
-    int status = 0;
-    QCOMPARE(::waitpid(other, &status, 0), other);
-    QVERIFY(mine);
-    QVERIFY(exitedWell(status));
-    // Each read the other's last file before it wrote its own.
     const QString file = folder + u"/Tavrin.conf"_s;
-    QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"99"_s);
-    QCOMPARE(settingsValue(file, u"Settings/MainTop"_s), u"99"_s);
-    QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(file, "[Settings]\n;" + QByteArray(50'000, 'x') + '\n'));
+    for (int round = 0; round < 30; ++round) {
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        pid_t writers[2];
+        for (int i = 0; i < 2; ++i) {
+            writers[i] = ::fork();
+            if (writers[i] == 0) {
+                ::close(start[1]);
+                char go;
+                // Both start when the pipe closes.
+                const bool started = ::read(start[0], &go, 1) == 0;
+                const bool written = QtSettingsStore(root).write(
+                    u"Tavrin"_s, u"Settings"_s, i == 0 ? u"MainLeft"_s : u"MainTop"_s, QString::number(round));
+                ::_exit(started && written ? 0 : 1);
+            }
+            QVERIFY(writers[i] > 0);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t writer : writers) {
+            int status = 0;
+            QCOMPARE(::waitpid(writer, &status, 0), writer);
+            QVERIFY2(exitedWell(status), qPrintable(u"round %1"_s.arg(round)));
+        }
+        // Each read the other's file before it wrote its own.
+        const QByteArray now = contentsOf(file);
+        QVERIFY(now.contains("\nMainLeft=" + QByteArray::number(round) + '\n'));
+        QVERIFY(now.contains("\nMainTop=" + QByteArray::number(round) + '\n'));
+        QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+    }
 }
 
 void TestSettingsStore::leftoverThatIsNotOursStays_data()
