@@ -115,10 +115,12 @@ bool lockFolder(int folder)
     return true;
 }
 
-bool readAll(int fd, QByteArray &bytes, qint64 limit)
+// The file's bytes, when it still has the size it had when it was looked at: one that is
+// being written meanwhile is not the one that was checked.
+bool readAll(int fd, QByteArray &bytes, qint64 size)
 {
-    // One byte past the limit tells a file that grew since it was looked at.
-    bytes.resize(qsizetype(limit + 1));
+    // One byte more tells a file that grew.
+    bytes.resize(qsizetype(size + 1));
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
@@ -131,7 +133,7 @@ bool readAll(int fd, QByteArray &bytes, qint64 limit)
         done += got;
     }
     bytes.truncate(done);
-    return done <= limit;
+    return done == size;
 }
 
 bool writeAll(int fd, const QByteArray &bytes)
@@ -183,7 +185,7 @@ bool readCurrent(int folder, const QByteArray &name, CurrentFile &current)
     current.exists = true;
     current.mode = status.st_mode & 07777;
     current.group = status.st_gid;
-    return readAll(fd.get(), current.content, MaxFileSize);
+    return readAll(fd.get(), current.content, status.st_size);
 }
 
 // Gives the file with no name the leftover's name: through /proc, which anyone may, or
