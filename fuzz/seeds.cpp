@@ -176,6 +176,21 @@ void pictureSeeds(SeedWriter &seeds)
     writeAll(seeds, metafileseeds::emf());
 }
 
+// Settings files of the kinds the store meets: its own, QSettings' own, and hand-edited ones.
+void settingsFileSeeds(SeedWriter &seeds)
+{
+    const char *const texts[] = {
+        "",
+        "[Settings]\nMainLeft=1440\nMainTop=1260\nMainWidth=12750\nMainHeight=9600\n",
+        "[General]\nx=1\n\n[Settings]\nMainLeft=1\n\n[Other]\nList=a, \"b c\"\n",
+        "; by hand\r\n[Settings]\r\nMainLeft = 15 ; mine\r\nMainLeft=2\r\n[Settings]\r\nMain%4Ceft=3\r\n",
+        "\xEF\xBB\xBF[%53ettings]\nMainTop=\"1\n2\"\nMainWidth=3\\\n4\n[Settings\\Sub]\nMain%20Width=5\n",
+        "[Other]\nx=\"open",
+    };
+    for (const char *text : texts)
+        seeds.write(QByteArray(text));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -189,6 +204,7 @@ int main(int argc, char *argv[])
     const QString root = QString::fromLocal8Bit(argv[1]);
     const std::pair<const char *, std::function<void(SeedWriter &)>> targets[] = {
         {"fuzz_numbertext", numberTextSeeds},
+        {"fuzz_inifileedit", settingsFileSeeds},
         {"fuzz_calculators", calculatorSeeds},
         {"fuzz_wmf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::wmf()); }},
         {"fuzz_emf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::emf()); }},

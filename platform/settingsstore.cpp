@@ -1,40 +1,51 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settingsstore.h"
 
+#include "inifileedit.h"
+
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// A settings file larger than this was not written by the program: it is left alone.
+// A settings file larger than this was not written by the program: it is left alone, and
+// the program never makes one larger.
 constexpr qint64 MaxFileSize = 1024 * 1024;
+// Another of the program's windows closing at the same moment holds the folder's lock for
+// the few milliseconds of its own write; the store waits for it this long at most.
+constexpr qint64 LockWaitMilliseconds = 1000;
 
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd)
+    explicit Descriptor(int fd = -1)
         : m_fd(fd)
     {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
+    ~Descriptor() { reset(); }
     Descriptor(const Descriptor &) = delete;
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return m_fd; }
+    bool isValid() const { return m_fd >= 0; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
     bool close()
     {
         const int fd = m_fd;
@@ -48,38 +59,71 @@ private:
 
 // Where the settings really are: the path itself, or the regular file a link leads to.
 // Empty when that is something else, or cannot be told without opening it.
-QByteArray realFile(const QByteArray &path, bool &exists)
+QByteArray realFile(const QByteArray &path)
 {
-    exists = false;
     struct stat status = {};
     if (::lstat(path.constData(), &status) != 0)
         return errno == ENOENT ? path : QByteArray();
-    QByteArray target = path;
-    if (S_ISLNK(status.st_mode)) {
-        const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(path.constData(), nullptr), std::free);
-        if (!resolved || ::lstat(resolved.get(), &status) != 0)
-            return QByteArray(); // a link to nothing: there is no regular file to keep
-        target = resolved.get();
-    }
-    if (!S_ISREG(status.st_mode))
-        return QByteArray();
-    exists = true;
-    return target;
+    if (!S_ISLNK(status.st_mode))
+        return S_ISREG(status.st_mode) ? path : QByteArray();
+    const std::unique_ptr<char, void (*)(void *)> resolved(::realpath(path.constData(), nullptr), std::free);
+    if (!resolved || ::lstat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return QByteArray(); // a link to nothing, or to what is no regular file
+    return resolved.get();
 }
 
-// The file's bytes, read without ever waiting on it; false when it cannot be read or is
-// not a regular file by the time it is opened.
-bool readFile(const QByteArray &path, QByteArray &bytes, mode_t &mode)
+// Whether this process may put a file or a folder of its own into the folder: its own
+// folder, or a shared one where everyone keeps their own files (sticky, as /tmp). Root
+// writes anywhere, but what it made in a user's folder would be the user's no longer.
+bool mayAddTo(const struct stat &folder)
 {
-    const Descriptor fd(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    return folder.st_uid == ::geteuid() || (folder.st_mode & S_ISVTX);
+}
+
+// Makes the folder and those above it that are missing, only inside a folder that mayAddTo.
+bool makeFolder(const QString &folder)
+{
+    QString existing = QDir::cleanPath(folder);
     struct stat status = {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxFileSize)
+    while (::stat(QFile::encodeName(existing).constData(), &status) != 0) {
+        const QString parent = QFileInfo(existing).path();
+        if (errno != ENOENT || parent == existing)
+            return false;
+        existing = parent;
+    }
+    if (!S_ISDIR(status.st_mode))
         return false;
-    mode = status.st_mode & 07777;
-    bytes.resize(qsizetype(status.st_size));
+    if (existing == QDir::cleanPath(folder))
+        return true;
+    return mayAddTo(status) && QDir().mkpath(folder);
+}
+
+// Takes the folder's lock, which the program's own writers share: without it two closes
+// at once would each take the other's new file for a leftover. Where the file system has
+// no such locks the store goes on without.
+bool lockFolder(int folder)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(folder, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        if (waited.elapsed() > LockWaitMilliseconds)
+            return false;
+        ::usleep(2000);
+    }
+    return true;
+}
+
+// The file's bytes, when it still has the size it had when it was looked at: one that is
+// being written meanwhile is not the one that was checked.
+bool readAll(int fd, QByteArray &bytes, qint64 size)
+{
+    // One byte more tells a file that grew.
+    bytes.resize(qsizetype(size + 1));
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        const ssize_t got = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -89,98 +133,20 @@ bool readFile(const QByteArray &path, QByteArray &bytes, mode_t &mode)
         done += got;
     }
     bytes.truncate(done);
-    return true;
+    return done == size;
 }
 
-// The value as QSettings writes a text: quoted when it holds what the INI form gives a meaning to.
-QByteArray valueText(const QString &value)
+bool writeAll(int fd, const QByteArray &bytes)
 {
-    const QByteArray utf8 = value.toUtf8();
-    const bool plain =
-        !utf8.isEmpty() && !utf8.startsWith(' ') && !utf8.endsWith(' ')
-        && std::none_of(utf8.begin(), utf8.end(), [](char c) {
-               return c == ',' || c == ';' || c == '"' || c == '=' || c == '\\' || c == '#' || quint8(c) < 0x20;
-           });
-    if (plain)
-        return utf8;
-    QByteArray quoted = "\"";
-    for (const char c : utf8) {
-        switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
-        default: quoted += c; break;
-        }
-    }
-    return quoted + '"';
-}
-
-// The file's lines with the key's line set, every other line as it was.
-QByteArray withEntry(const QByteArray &content, const QByteArray &section, const QByteArray &key,
-                     const QByteArray &value)
-{
-    QByteArrayList lines = content.split('\n');
-    const bool endsWithNewline = content.isEmpty() || content.endsWith('\n');
-    if (content.endsWith('\n') || content.isEmpty())
-        lines.removeLast();
-    const QByteArray header = '[' + section + ']';
-    const QByteArray entry = key + '=' + value;
-    qsizetype sectionAt = -1, lastInSection = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        if (line.startsWith('[')) {
-            if (sectionAt >= 0)
-                break;
-            if (line == header)
-                sectionAt = lastInSection = i;
-            continue;
-        }
-        if (sectionAt < 0)
-            continue;
-        if (!line.isEmpty())
-            lastInSection = i;
-        const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.first(equals).trimmed() == key) {
-            lines[i] = entry + (lines[i].endsWith('\r') ? "\r" : "");
-            return lines.join('\n') + (endsWithNewline ? "\n" : "");
-        }
-    }
-    if (sectionAt >= 0) {
-        lines.insert(lastInSection + 1, entry);
-    } else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QByteArray());
-        lines.append(header);
-        lines.append(entry);
-    }
-    return lines.join('\n') + '\n';
-}
-
-// Writes the bytes into a new file beside the target and puts it in the target's place.
-bool replaceFile(const QByteArray &target, const QByteArray &bytes, mode_t mode)
-{
-    const qsizetype slash = target.lastIndexOf('/');
-    QByteArray temporary = target.first(slash + 1) + '.' + target.sliced(slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    Descriptor file(fd);
-    bool fine = ::fchmod(fd, mode) == 0;
-    for (qsizetype done = 0; fine && done < bytes.size();) {
+    for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t wrote = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (wrote < 0 && errno == EINTR)
             continue;
-        fine = wrote > 0;
-        done += fine ? wrote : 0;
+        if (wrote <= 0)
+            return false;
+        done += wrote;
     }
-    fine = fine && ::fsync(fd) == 0;
-    fine = file.close() && fine;
-    fine = fine && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!fine)
-        ::unlink(temporary.constData());
-    return fine;
+    return true;
 }
 
 mode_t newFileMode()
@@ -188,6 +154,115 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// The settings file as it is on disk, and what its replacement keeps of it.
+struct CurrentFile {
+    bool exists = false;
+    QByteArray content;
+    mode_t mode = 0;
+    gid_t group = gid_t(-1);
+};
+
+// Reads the file `name` of the folder, if it is there, without ever waiting on it. False
+// when it is there but may not be replaced: what is no regular file, a file larger than the
+// limit, another user's file (root included: it would become root's), a file its owner made
+// read-only, and a file with other names, whose other names would keep the old text.
+bool readCurrent(int folder, const QByteArray &name, CurrentFile &current)
+{
+    const Descriptor fd(::openat(folder, name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd.isValid()) {
+        const bool missing = errno == ENOENT;
+        struct stat status = {};
+        current = {};
+        current.mode = newFileMode();
+        return missing && ::fstat(folder, &status) == 0 && mayAddTo(status);
+    }
+    struct stat status = {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxFileSize
+        || status.st_uid != ::geteuid() || !(status.st_mode & S_IWUSR) || status.st_nlink != 1)
+        return false;
+    current.exists = true;
+    current.mode = status.st_mode & 07777;
+    current.group = status.st_gid;
+    return readAll(fd.get(), current.content, status.st_size);
+}
+
+// Gives the file with no name the leftover's name: through /proc, which anyone may, or
+// straight from the descriptor, which needs privileges.
+bool nameNewFile(int fd, int folder, const QByteArray &leftover)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return ::linkat(AT_FDCWD, path, folder, leftover.constData(), AT_SYMLINK_FOLLOW) == 0
+           || ::linkat(fd, "", folder, leftover.constData(), AT_EMPTY_PATH) == 0;
+}
+
+// The new file's bytes, on disk, with the old file's group and mode.
+bool fillNewFile(int fd, const QByteArray &bytes, const CurrentFile &current)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    // The group first: a change of group may clear bits of the mode.
+    if (current.exists && status.st_gid != current.group && ::fchown(fd, uid_t(-1), current.group) != 0)
+        return false;
+    return ::fchmod(fd, current.mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+// Puts the complete new file under the leftover's name. It is written with no name where
+// the file system allows, so that only the moment between its naming and the rename can
+// leave it behind; elsewhere it is written under that name.
+bool writeLeftover(int folder, const QByteArray &leftover, const QByteArray &bytes, const CurrentFile &current)
+{
+    Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, current.mode));
+    if (file.isValid()) {
+        if (!fillNewFile(file.get(), bytes, current))
+            return false;
+        if (nameNewFile(file.get(), folder, leftover)) {
+            if (file.close())
+                return true;
+            ::unlinkat(folder, leftover.constData(), 0);
+            return false;
+        }
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return false;
+    }
+    file.reset(
+        ::openat(folder, leftover.constData(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, current.mode));
+    if (!file.isValid())
+        return false;
+    if (fillNewFile(file.get(), bytes, current) && file.close())
+        return true;
+    ::unlinkat(folder, leftover.constData(), 0);
+    return false;
+}
+
+// A leftover of a write that ended before its rename is this store's own when it is a
+// regular file of this user's: it goes. Anything else by that name stays, and then the
+// store cannot write.
+bool removeLeftover(int folder, const QByteArray &leftover)
+{
+    struct stat status = {};
+    if (::fstatat(folder, leftover.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && status.st_uid == ::geteuid() && ::unlinkat(folder, leftover.constData(), 0) == 0;
+}
+
+// Puts the bytes in the place of `name`: complete and on disk before the rename, so that a
+// process killed on the way leaves the old file whole, and at most the one leftover, which
+// the next write removes.
+bool replaceFile(int folder, const QByteArray &name, const QByteArray &bytes, const CurrentFile &current)
+{
+    const QByteArray leftover = '.' + name + ".new";
+    if (!removeLeftover(folder, leftover) || !writeLeftover(folder, leftover, bytes, current))
+        return false;
+    if (::renameat(folder, leftover.constData(), folder, name.constData()) != 0) {
+        ::unlinkat(folder, leftover.constData(), 0);
+        return false;
+    }
+    // The rename itself on disk; a file system that cannot sync folders says EINVAL.
+    return ::fsync(folder) == 0 || errno == EINVAL;
 }
 
 } // namespace
@@ -214,21 +289,25 @@ bool QtSettingsStore::writeAll(const QString &application, const QString &sectio
     const QString base =
         m_folder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) : m_folder;
     const QString folder = base + QLatin1Char('/') + application;
-    if (base.isEmpty() || !QDir().mkpath(folder))
+    if (base.isEmpty() || !makeFolder(folder))
         return false;
-    bool exists = false;
     const QByteArray target =
-        realFile(QFile::encodeName(folder + QLatin1Char('/') + application + QStringLiteral(".conf")), exists);
+        realFile(QFile::encodeName(folder + QLatin1Char('/') + application + QStringLiteral(".conf")));
     if (target.isEmpty())
         return false;
-    QByteArray content;
-    mode_t mode = newFileMode();
-    if (exists && !readFile(target, content, mode))
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray targetFolder = slash > 0 ? target.first(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const QByteArray name = target.sliced(slash + 1);
+    const Descriptor folderFd(::open(targetFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folderFd.isValid() || !lockFolder(folderFd.get()))
         return false;
-    // A section named General holds QSettings' keys without a group, so its own is "%General".
-    const QByteArray sectionName =
-        section.compare(u"General", Qt::CaseInsensitive) == 0 ? "%General" : section.toUtf8();
-    for (const Entry &entry : entries)
-        content = withEntry(content, sectionName, entry.key.toUtf8(), valueText(entry.value));
-    return replaceFile(target, content, mode);
+    CurrentFile current;
+    if (!readCurrent(folderFd.get(), name, current))
+        return false;
+    const std::optional<QByteArray> edited = IniFileEdit(section, entries).applyTo(current.content, MaxFileSize);
+    if (!edited)
+        return false;
+    if (current.exists && *edited == current.content)
+        return true;
+    return replaceFile(folderFd.get(), name, *edited, current);
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user settings store: where its entries go, that a store which cannot be written
 // says so and keeps its old file whole, that it never waits on or writes through to
-// something that is not a regular file, and that it keeps every line it did not write.
+// something that is not a regular file, that it keeps every line it did not write and
+// changes the ones QSettings reads, that a write killed at any step leaves the old file or
+// the new one and at most one leftover, and that the owner's file, group and mode stand.
 #include "settingsstore.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
@@ -13,14 +16,69 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <cstdio>
 #include <functional>
+#include <string_view>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The store's calls that put a file in place, as the test sees them: each is told to the
+// watcher before it is made and after, with its descriptor (the folder's, for a rename).
+std::function<void(std::string_view call, bool made, int fd)> systemCallWatcher;
+
+template <typename Function> Function *realCall(const char *name)
+{
+    return reinterpret_cast<Function *>(::dlsym(RTLD_NEXT, name));
+}
+
+void tell(std::string_view call, bool made, int fd)
+{
+    if (systemCallWatcher)
+        systemCallWatcher(call, made, fd);
+}
+
+} // namespace
+
+// These stand in for the C library's own, which they call: the program links its store
+// statically, so its calls come here.
+extern "C" int fsync(int fd)
+{
+    static const auto real = realCall<int(int)>("fsync");
+    tell("fsync", false, fd);
+    const int result = real(fd);
+    tell("fsync", true, fd);
+    return result;
+}
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags) noexcept
+{
+    static const auto real = realCall<int(int, const char *, int, const char *, int)>("linkat");
+    tell("linkat", false, toFolder);
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    tell("linkat", true, toFolder);
+    return result;
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
+{
+    static const auto real = realCall<int(int, const char *, int, const char *)>("renameat");
+    tell("renameat", false, toFolder);
+    const int result = real(fromFolder, from, toFolder, to);
+    tell("renameat", true, toFolder);
+    return result;
+}
 
 namespace {
 
@@ -34,6 +92,70 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+constexpr uid_t Nobody = 65534;
+constexpr qint64 SizeLimit = 1024 * 1024;
+
+// Runs the body in a child process, as the user nobody when asked, and gives its exit
+// status as waitpid() has it: what a kill or an exit leaves on disk, and an ordinary user's
+// rights in a root run.
+int inChild(const std::function<bool()> &body, bool asNobody = false)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+            ::_exit(3);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
+}
+
+bool exitedWell(int status)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        status.st_ino = 0;
+    return status;
+}
+
+QString settingsValue(const QString &file, const QString &key)
+{
+    return QSettings(file, QSettings::IniFormat).value(key).toString();
+}
+
+// Every file and folder under the root with its owner, group, mode, inode and bytes.
+QStringList describeTree(const QString &root)
+{
+    QStringList tree;
+    QDirIterator walk(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        const struct stat status = statusOf(path);
+        tree << QStringLiteral("%1 %2:%3 %4 %5 %6")
+                    .arg(path)
+                    .arg(status.st_uid)
+                    .arg(status.st_gid)
+                    .arg(status.st_mode, 0, 8)
+                    .arg(status.st_ino)
+                    .arg(QString::fromLatin1(S_ISREG(status.st_mode) ? contentsOf(path).toHex() : QByteArray()));
+    }
+    tree.sort();
+    return tree;
 }
 
 // Root may write into any folder whatever its mode says. For as long as this lives, files
@@ -77,6 +199,20 @@ private Q_SLOTS:
     void linkToARegularFileIsFollowed();
     void keepsTheLinesItDidNotWrite_data();
     void keepsTheLinesItDidNotWrite();
+    void sizeLimitHoldsForWhatIsWritten_data();
+    void sizeLimitHoldsForWhatIsWritten();
+    void costIsOnePassWhateverTheNumberOfKeys();
+    void newFileIsOnDiskBeforeItTakesThePlace();
+    void killAtEachStepLeavesTheOldFileOrTheNew_data();
+    void killAtEachStepLeavesTheOldFileOrTheNew();
+    void killsAtRandomMomentsLeaveAtMostOneLeftover();
+    void writersAtOnceEachSave();
+    void leftoverThatIsNotOursStays_data();
+    void leftoverThatIsNotOursStays();
+    void ownersSettingsStand_data();
+    void ownersSettingsStand();
+    void modeAndGroupAreKept_data();
+    void modeAndGroupAreKept();
 
 private:
     QTemporaryDir m_home;
@@ -143,6 +279,18 @@ void TestSettingsStore::everyTextReadsBackAsWritten_data()
     QTest::newRow("decimal comma") << u"Settings"_s << u"MainWidth"_s << u"1,5"_s;
     QTest::newRow("blanks around") << u"Settings"_s << u"MainWidth"_s << u"  12630 "_s;
     QTest::newRow("signs of the file's form") << u"Settings"_s << u"MainHeight"_s << u"a=b;c\\d\"[x]"_s;
+    QTest::newRow("a semicolon") << u"Settings"_s << u"MainHeight"_s << u"a;b"_s;
+    QTest::newRow("a comma") << u"Settings"_s << u"MainHeight"_s << u"a,b"_s;
+    QTest::newRow("an equals sign") << u"Settings"_s << u"MainHeight"_s << u"a=b"_s;
+    QTest::newRow("a double quote") << u"Settings"_s << u"MainHeight"_s << u"a\"b"_s;
+    QTest::newRow("a backslash") << u"Settings"_s << u"MainHeight"_s << u"a\\b"_s;
+    QTest::newRow("a blank inside") << u"Settings"_s << u"MainHeight"_s << u"a b"_s;
+    QTest::newRow("a blank before") << u"Settings"_s << u"MainHeight"_s << u" a"_s;
+    QTest::newRow("a blank after") << u"Settings"_s << u"MainHeight"_s << u"a "_s;
+    QTest::newRow("a tab after") << u"Settings"_s << u"MainHeight"_s << u"a\t"_s;
+    QTest::newRow("a line end") << u"Settings"_s << u"MainHeight"_s << u"a\nb"_s;
+    QTest::newRow("a control character before a digit") << u"Settings"_s << u"MainHeight"_s << u"\x01" "1"_s;
+    QTest::newRow("a typed value's form") << u"Settings"_s << u"MainHeight"_s << u"@Rect(1 2 3 4)"_s;
     QTest::newRow("Cyrillic value") << u"Settings"_s << u"MainHeight"_s << u"сторона"_s;
     QTest::newRow("key with a blank") << u"Settings"_s << u"Main Left"_s << u"1"_s;
     QTest::newRow("Cyrillic key") << u"Settings"_s << u"ключ"_s << u"1"_s;
@@ -344,6 +492,44 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite_data()
         << QByteArray("[Other]\na=1") << QByteArray("[Other]\na=1\n\n[Settings]\nMainLeft=1440\n");
     QTest::newRow("Windows line ends")
         << QByteArray("[Settings]\r\nMainLeft=2\r\nMainTop=3\r\n") << QByteArray("[Settings]\r\nMainLeft=1440\r\nMainTop=3\r\n");
+    QTest::newRow("Windows line ends, a new key")
+        << QByteArray("[Settings]\r\nMainTop=3\r\n[Other]\r\n") << QByteArray("[Settings]\r\nMainTop=3\r\nMainLeft=1440\r\n[Other]\r\n");
+    QTest::newRow("a key twice: its last line, which QSettings reads")
+        << QByteArray("[Settings]\nMainLeft=1\nMainTop=2\nMainLeft=111\n") << QByteArray("[Settings]\nMainLeft=1\nMainTop=2\nMainLeft=1440\n");
+    QTest::newRow("the section twice: the key's last line")
+        << QByteArray("[Settings]\nMainLeft=1\n[Other]\nx=1\n[Settings]\nMainLeft=111\n")
+        << QByteArray("[Settings]\nMainLeft=1\n[Other]\nx=1\n[Settings]\nMainLeft=1440\n");
+    QTest::newRow("the section twice, the key in the first only")
+        << QByteArray("[Settings]\nMainLeft=1\n[Other]\nx=1\n[Settings]\nMainTop=2\n")
+        << QByteArray("[Settings]\nMainLeft=1440\n[Other]\nx=1\n[Settings]\nMainTop=2\n");
+    QTest::newRow("the section twice, the key in neither: into the last")
+        << QByteArray("[Settings]\nMainTop=1\n[Other]\nx=1\n[Settings]\nMainWidth=2\n\n[Last]\ny=1\n")
+        << QByteArray("[Settings]\nMainTop=1\n[Other]\nx=1\n[Settings]\nMainWidth=2\nMainLeft=1440\n\n[Last]\ny=1\n");
+    QTest::newRow("the key as QSettings escapes it")
+        << QByteArray("[Settings]\nMain%4Ceft=1\nMainLeft2=3\n") << QByteArray("[Settings]\nMainLeft=1440\nMainLeft2=3\n");
+    QTest::newRow("the section as QSettings escapes it")
+        << QByteArray("[%53ettings]\nMainLeft=1\n") << QByteArray("[%53ettings]\nMainLeft=1440\n");
+    QTest::newRow("other keys' case")
+        << QByteArray("[Settings]\nmainleft=1\n[settings]\nMainLeft=2\n") << QByteArray("[Settings]\nmainleft=1\nMainLeft=1440\n[settings]\nMainLeft=2\n");
+    QTest::newRow("a quoted value over two lines")
+        << QByteArray("[Settings]\nMainLeft=\"1\n[Other]\"\nMainTop=3\n") << QByteArray("[Settings]\nMainLeft=1440\nMainTop=3\n");
+    QTest::newRow("a value over two lines by its escaped line end")
+        << QByteArray("[Settings]\nMainLeft=1\\\nMainLeft=2\n") << QByteArray("[Settings]\nMainLeft=1440\n");
+    QTest::newRow("a comment after the value")
+        << QByteArray("[Settings]\nMainLeft=15 ; mine\nMainTop=3\n") << QByteArray("[Settings]\nMainLeft=1440; mine\nMainTop=3\n");
+    QTest::newRow("a comment that looks like the key")
+        << QByteArray("[Settings]\nMainLeft=1\n;MainLeft=2\n") << QByteArray("[Settings]\nMainLeft=1440\n;MainLeft=2\n");
+    QTest::newRow("the key's own line left open in a quote")
+        << QByteArray("[Settings]\nMainLeft=\"15") << QByteArray("[Settings]\nMainLeft=1440");
+    QTest::newRow("a quote left open in a later section")
+        << QByteArray("[Settings]\nMainTop=1\n[Other]\nx=\"abc") << QByteArray("[Settings]\nMainTop=1\nMainLeft=1440\n[Other]\nx=\"abc");
+    // A null `after`: lines added at the end would be read as part of the open last line,
+    // so nothing is written.
+    QTest::newRow("the text ends inside a quote") << QByteArray("[Other]\nx=\"abc\n") << QByteArray();
+    QTest::newRow("the text ends after a backslash") << QByteArray("[Settings]\nMainTop=1\\") << QByteArray();
+    QTest::newRow("the text ends in an escaped line end") << QByteArray("[Other]\nx=1\\\r") << QByteArray();
+    QTest::newRow("a UTF-8 mark before the first section")
+        << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1\n") << QByteArray("\xEF\xBB\xBF[Settings]\nMainLeft=1440\n");
     // clang-format on
 }
 
@@ -357,8 +543,384 @@ void TestSettingsStore::keepsTheLinesItDidNotWrite()
     if (!before.isNull())
         QVERIFY(writeFile(file, before));
     QtSettingsStore store(root);
-    QVERIFY(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
+    const bool written = store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    if (after.isNull()) {
+        QVERIFY(!written);
+        QCOMPARE(contentsOf(file), before);
+        return;
+    }
+    QVERIFY(written);
     QCOMPARE(contentsOf(file), after);
+    // The line changed is the one QSettings reads.
+    QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"1440"_s);
+}
+
+void TestSettingsStore::sizeLimitHoldsForWhatIsWritten_data()
+{
+    // clang-format off
+    // The file before: its size, all of it a comment after MainLeft=1; what MainLeft gets.
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("a file of exactly 1 MiB, the same length after") << SizeLimit << u"2"_s << true;
+    QTest::newRow("a file one byte over 1 MiB") << SizeLimit + 1 << u"2"_s << false;
+    QTest::newRow("a write that makes exactly 1 MiB") << SizeLimit - 3 << u"1440"_s << true;
+    QTest::newRow("a write that makes one byte over 1 MiB") << SizeLimit - 2 << u"1440"_s << false;
+    // clang-format on
+}
+
+void TestSettingsStore::sizeLimitHoldsForWhatIsWritten()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, value);
+    QFETCH(bool, written);
+    const QString root = m_home.filePath(u"limit-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QString file = root + u"/Tavrin/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(root + u"/Tavrin"_s));
+    QByteArray before = "[Settings]\nMainLeft=1\n;";
+    before += QByteArray(qsizetype(size) - before.size() - 1, 'x') + '\n';
+    QCOMPARE(before.size(), size);
+    QVERIFY(writeFile(file, before));
+
+    QtSettingsStore store(root);
+    QCOMPARE(store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, value), written);
+    if (written) {
+        QCOMPARE(QFileInfo(file).size(), size + value.size() - 1);
+        QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), value);
+    } else {
+        QVERIFY(contentsOf(file) == before);
+    }
+    QCOMPARE(entriesOf(root + u"/Tavrin"_s), QStringList{u"Tavrin.conf"_s});
+}
+
+void TestSettingsStore::costIsOnePassWhateverTheNumberOfKeys()
+{
+    // Nearly 1 MiB of empty lines, and many keys at once: a store that went over the file
+    // once a key would take seconds here.
+    const QString root = m_home.filePath(u"cost"_s);
+    const QString file = root + u"/Tavrin/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(root + u"/Tavrin"_s));
+    QVERIFY(writeFile(file, "[Settings]\n" + QByteArray(SizeLimit - 8192, '\n')));
+    QList<SettingsStore::Entry> entries;
+    for (int i = 0; i < 200; ++i)
+        entries.append({u"Key"_s + QString::number(i), QString::number(i * 15)});
+
+    QtSettingsStore store(root);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(store.writeAll(u"Tavrin"_s, u"Settings"_s, entries));
+    const qint64 elapsed = timer.elapsed();
+    qInfo("200 keys into 1 MiB of empty lines: %lld ms", elapsed);
+    // A few milliseconds on an idle machine; a second leaves room for a busy one and the sanitizer.
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(settingsValue(file, u"Settings/Key199"_s), u"2985"_s);
+}
+
+void TestSettingsStore::newFileIsOnDiskBeforeItTakesThePlace()
+{
+    const QString root = m_home.filePath(u"order"_s);
+    const QString file = root + u"/Tavrin/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(root + u"/Tavrin"_s));
+    QVERIFY(writeFile(file, "[Settings]\nMainLeft=1\n"));
+
+    // What each call was made on: the new file, or the folder.
+    QStringList calls;
+    systemCallWatcher = [&calls](std::string_view call, bool made, int fd) {
+        struct stat status = {};
+        if (!made && ::fstat(fd, &status) == 0)
+            calls << QString::fromLatin1(call) + (S_ISDIR(status.st_mode) ? u" folder"_s : u" file"_s);
+    };
+    QtSettingsStore store(root);
+    const bool written = store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    systemCallWatcher = nullptr;
+    QVERIFY(written);
+    // The bytes are on disk before the file has a name, the name before it replaces the
+    // old file, and the rename on disk at the end.
+    QCOMPARE(calls, (QStringList{u"fsync file"_s, u"linkat folder"_s, u"renameat folder"_s, u"fsync folder"_s}));
+    QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"1440"_s);
+}
+
+void TestSettingsStore::killAtEachStepLeavesTheOldFileOrTheNew_data()
+{
+    // clang-format off
+    // The call the writing process is killed at, before it (false) or after it; what is in
+    // the place of the file then, and whether the new file is left beside it.
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<bool>("newInPlace");
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("written, not on disk yet") << u"fsync"_s << false << false << false;
+    QTest::newRow("on disk, with no name yet") << u"linkat"_s << false << false << false;
+    QTest::newRow("named, not renamed yet") << u"renameat"_s << false << false << true;
+    QTest::newRow("renamed") << u"renameat"_s << true << true << false;
+    // clang-format on
+}
+
+void TestSettingsStore::killAtEachStepLeavesTheOldFileOrTheNew()
+{
+    QFETCH(QString, call);
+    QFETCH(bool, made);
+    QFETCH(bool, newInPlace);
+    QFETCH(bool, leftover);
+    const QString root = m_home.filePath(u"kill-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QString folder = root + u"/Tavrin"_s;
+    const QString file = folder + u"/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray before = "[Settings]\nMainLeft=1\n" + QByteArray(100'000, ';') + '\n';
+    QVERIFY(writeFile(file, before));
+    QByteArray after = before;
+    after.replace("MainLeft=1\n", "MainLeft=1440\n");
+
+    const QByteArray killAt = call.toLatin1();
+    const int status = inChild([&] {
+        systemCallWatcher = [&](std::string_view seen, bool seenMade, int) {
+            if (seen == std::string_view(killAt.constData()) && seenMade == made)
+                ::raise(SIGKILL);
+        };
+        return QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    });
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, qPrintable(QString::number(status)));
+
+    QVERIFY(contentsOf(file) == (newInPlace ? after : before));
+    const QStringList left = entriesOf(folder);
+    qInfo("%s: %s", QTest::currentDataTag(), qPrintable(left.join(u", "_s)));
+    if (leftover) {
+        QCOMPARE(left, (QStringList{u".Tavrin.conf.new"_s, u"Tavrin.conf"_s}));
+        QVERIFY(contentsOf(folder + u"/.Tavrin.conf.new"_s) == after);
+    } else {
+        QCOMPARE(left, QStringList{u"Tavrin.conf"_s});
+    }
+
+    // The next write takes the leftover away.
+    QVERIFY(QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainTop"_s, u"975"_s));
+    QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+    QCOMPARE(settingsValue(file, u"Settings/MainTop"_s), u"975"_s);
+}
+
+void TestSettingsStore::killsAtRandomMomentsLeaveAtMostOneLeftover()
+{
+    // A writer that goes on writing a file of nearly 1 MiB, killed after a while each time.
+    const QString root = m_home.filePath(u"random-kills"_s);
+    const QString folder = root + u"/Tavrin"_s;
+    const QString file = folder + u"/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray padding = ';' + QByteArray(900'000, 'x') + '\n';
+    QVERIFY(writeFile(file, "[Settings]\nMainLeft=0\n" + padding));
+    int leftovers = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QtSettingsStore store(root);
+            for (int i = 1;; ++i)
+                store.write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, QString::number(i % 2));
+        }
+        QVERIFY(child > 0);
+        ::usleep(useconds_t(1000 + (round * 7919) % 20000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const QByteArray now = contentsOf(file);
+        QVERIFY(now == "[Settings]\nMainLeft=0\n" + padding || now == "[Settings]\nMainLeft=1\n" + padding);
+        const QStringList left = entriesOf(folder);
+        QVERIFY2(left.size() <= 2, qPrintable(left.join(u", "_s)));
+        leftovers += int(left.size()) - 1;
+    }
+    qInfo("60 kills: %d left a file behind until the next write", leftovers);
+    QVERIFY(QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainTop"_s, u"1"_s));
+    QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+}
+
+void TestSettingsStore::writersAtOnceEachSave()
+{
+    // Two programs closing at the same moment, round after round: each write is made, one
+    // after the other, and neither takes the other's new file for a leftover.
+    const QString root = m_home.filePath(u"at-once"_s);
+    const QString folder = root + u"/Tavrin"_s;
+    const QString file = folder + u"/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(file, "[Settings]\n;" + QByteArray(50'000, 'x') + '\n'));
+    for (int round = 0; round < 30; ++round) {
+        int start[2];
+        QCOMPARE(::pipe(start), 0);
+        pid_t writers[2];
+        for (int i = 0; i < 2; ++i) {
+            writers[i] = ::fork();
+            if (writers[i] == 0) {
+                ::close(start[1]);
+                char go;
+                // Both start when the pipe closes.
+                const bool started = ::read(start[0], &go, 1) == 0;
+                const bool written = QtSettingsStore(root).write(
+                    u"Tavrin"_s, u"Settings"_s, i == 0 ? u"MainLeft"_s : u"MainTop"_s, QString::number(round));
+                ::_exit(started && written ? 0 : 1);
+            }
+            QVERIFY(writers[i] > 0);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t writer : writers) {
+            int status = 0;
+            QCOMPARE(::waitpid(writer, &status, 0), writer);
+            QVERIFY2(exitedWell(status), qPrintable(u"round %1"_s.arg(round)));
+        }
+        // Each read the other's file before it wrote its own.
+        const QByteArray now = contentsOf(file);
+        QVERIFY(now.contains("\nMainLeft=" + QByteArray::number(round) + '\n'));
+        QVERIFY(now.contains("\nMainTop=" + QByteArray::number(round) + '\n'));
+        QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
+    }
+}
+
+void TestSettingsStore::leftoverThatIsNotOursStays_data()
+{
+    // clang-format off
+    // What stands under the leftover's name, made from its path.
+    QTest::addColumn<std::function<bool(const QByteArray &)>>("make");
+    QTest::newRow("a link to a file of the user's") << std::function([](const QByteArray &path) {
+        const QByteArray kept = path + ".kept";
+        return writeFile(QFile::decodeName(kept), "mine\n") && ::symlink(kept.constData(), path.constData()) == 0;
+    });
+    QTest::newRow("a folder") << std::function([](const QByteArray &path) { return ::mkdir(path.constData(), 0700) == 0; });
+    if (::geteuid() == 0) {
+        QTest::newRow("another user's file") << std::function([](const QByteArray &path) {
+            return writeFile(QFile::decodeName(path), "theirs\n") && ::chown(path.constData(), Nobody, Nobody) == 0;
+        });
+    }
+    // clang-format on
+}
+
+void TestSettingsStore::leftoverThatIsNotOursStays()
+{
+    QFETCH(std::function<bool(const QByteArray &)>, make);
+    const QString root = m_home.filePath(u"not-ours-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    const QString folder = root + u"/Tavrin"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeFile(folder + u"/Tavrin.conf"_s, "[Settings]\nMainLeft=1\n"));
+    const QString name = folder + u"/.Tavrin.conf.new"_s;
+    QVERIFY(make(QFile::encodeName(name)));
+    const QStringList entriesBefore = entriesOf(folder);
+    const struct stat before = statusOf(name);
+
+    QVERIFY(!QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s));
+    QCOMPARE(contentsOf(folder + u"/Tavrin.conf"_s), QByteArray("[Settings]\nMainLeft=1\n"));
+    QCOMPARE(entriesOf(folder), entriesBefore);
+    const struct stat after = statusOf(name);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (S_ISLNK(before.st_mode))
+        QCOMPARE(contentsOf(name), QByteArray("mine\n"));
+}
+
+void TestSettingsStore::ownersSettingsStand_data()
+{
+    // clang-format off
+    // Makes the folder `root`/Tavrin and what is in it; the store then writes under `root`.
+    QTest::addColumn<std::function<bool(const QString &)>>("make");
+    const auto file = [](const QString &root, mode_t mode) {
+        return QDir().mkpath(root + u"/Tavrin"_s) && writeFile(root + u"/Tavrin/Tavrin.conf"_s, "[Settings]\nMainLeft=1\n")
+            && ::chmod(QFile::encodeName(root + u"/Tavrin/Tavrin.conf"_s).constData(), mode) == 0;
+    };
+    QTest::newRow("a file its owner made read-only") << std::function([file](const QString &root) { return file(root, 0444); });
+    QTest::newRow("a file its owner may only read, others may write")
+        << std::function([file](const QString &root) { return file(root, 0466); });
+    QTest::newRow("a file with a second name") << std::function([file](const QString &root) {
+        return file(root, 0644)
+            && ::link(QFile::encodeName(root + u"/Tavrin/Tavrin.conf"_s).constData(),
+                      QFile::encodeName(root + u"/second-name"_s).constData()) == 0;
+    });
+    // Root, run with a user's home: the user's file, folder and home stay the user's.
+    if (::geteuid() == 0) {
+        const auto give = [](const QString &path) {
+            return ::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0;
+        };
+        QTest::newRow("another user's file, which anyone may write")
+            << std::function([file, give](const QString &root) {
+                   return file(root, 0666) && give(root + u"/Tavrin"_s) && give(root + u"/Tavrin/Tavrin.conf"_s);
+               });
+        QTest::newRow("another user's file in a folder of ours")
+            << std::function([file, give](const QString &root) { return file(root, 0600) && give(root + u"/Tavrin/Tavrin.conf"_s); });
+        QTest::newRow("another user's folder with no file yet")
+            << std::function([give](const QString &root) { return QDir().mkpath(root + u"/Tavrin"_s) && give(root + u"/Tavrin"_s); });
+        QTest::newRow("another user's configuration folder with no folder of ours yet")
+            << std::function([give](const QString &root) { return QDir().mkpath(root) && give(root); });
+    }
+    // clang-format on
+}
+
+void TestSettingsStore::ownersSettingsStand()
+{
+    QFETCH(std::function<bool(const QString &)>, make);
+    const QString root = m_home.filePath(u"stand-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(make(root));
+    const QStringList before = describeTree(root);
+    QElapsedTimer timer;
+    timer.start();
+    const bool written = QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s);
+    const qint64 elapsed = timer.elapsed();
+    QVERIFY(!written);
+    // Left alone at once.
+    QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    const QStringList after = describeTree(root);
+    QCOMPARE(after, before);
+}
+
+void TestSettingsStore::modeAndGroupAreKept_data()
+{
+    // clang-format off
+    // The file's mode and group (-1: the user's own); whether the user nobody writes it, in a
+    // sticky folder that everyone may write, as /tmp.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("asNobodyInASharedFolder");
+    QTest::newRow("0600") << 0600 << -1 << false;
+    QTest::newRow("0604") << 0604 << -1 << false;
+    QTest::newRow("0640") << 0640 << -1 << false;
+    QTest::newRow("0666") << 0666 << -1 << false;
+    QTest::newRow("0640 of the group users") << 0640 << 100 << false;
+    QTest::newRow("the owner's, in a sticky folder") << 0644 << -1 << true;
+    // clang-format on
+}
+
+void TestSettingsStore::modeAndGroupAreKept()
+{
+    QFETCH(int, mode);
+    QFETCH(int, group);
+    QFETCH(bool, asNobodyInASharedFolder);
+    if (::geteuid() != 0 && (asNobodyInASharedFolder || group >= 0)) {
+        // The user's own supplementary group would do for the group row; any will not.
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        if (asNobodyInASharedFolder || std::find(groups, groups + std::max(count, 0), gid_t(group)) == groups + count)
+            QSKIP("needs root, to give the file to the user nobody or to another group");
+    }
+    QTemporaryDir shared;
+    QVERIFY(shared.isValid());
+    const QString root = shared.path();
+    const QString folder = root + u"/Tavrin"_s;
+    const QString file = folder + u"/Tavrin.conf"_s;
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(root).constData(), 0755), 0);
+    if (asNobodyInASharedFolder)
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    QVERIFY(writeFile(file, "[Settings]\nMainLeft=1\n"));
+    const QByteArray path = QFile::encodeName(file);
+    if (asNobodyInASharedFolder)
+        QCOMPARE(::chown(path.constData(), Nobody, Nobody), 0);
+    if (group >= 0)
+        QCOMPARE(::chown(path.constData(), uid_t(-1), gid_t(group)), 0);
+    QCOMPARE(::chmod(path.constData(), mode_t(mode)), 0);
+    const struct stat before = statusOf(file);
+
+    const int status =
+        inChild([&] { return QtSettingsStore(root).write(u"Tavrin"_s, u"Settings"_s, u"MainLeft"_s, u"1440"_s); },
+                asNobodyInASharedFolder);
+    QVERIFY2(exitedWell(status), qPrintable(QString::number(status)));
+    const struct stat after = statusOf(file);
+    QVERIFY(after.st_ino != before.st_ino); // replaced, not rewritten
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(settingsValue(file, u"Settings/MainLeft"_s), u"1440"_s);
+    QCOMPARE(entriesOf(folder), QStringList{u"Tavrin.conf"_s});
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)
