@@ -424,7 +424,7 @@ void Playback::setPixel(QPointF at, const QColor &colour)
     noteDrawn(pixel);
 }
 
-QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices)
+QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices, bool keepAlpha)
 {
     // Decoding costs a few times what painting does, pixel for pixel, and is paid first.
     // A bitmap the picture cannot afford is left out, and playback goes on without it.
@@ -432,7 +432,7 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     const double work = kRecordWork + kDecodeWork * double(pixels);
     if (pixels <= 0 || m_work + work > m_budget || !spend(work))
         return {};
-    return decodeDib(header, bits, usesPaletteIndices);
+    return decodeDib(header, bits, usesPaletteIndices, keepAlpha);
 }
 
 void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
@@ -596,6 +596,32 @@ void Playback::selectClipPath(ClipMode mode)
         region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
     combineClip(region, mode);
     m_path = QPainterPath();
+}
+
+void Playback::flattenPath()
+{
+    if (m_pathOpen || m_path.isEmpty() || !spend(kRecordWork + kPointWork * m_path.elementCount()))
+        return;
+    QPainterPath flat;
+    for (const QPolygonF &polygon : m_path.toSubpathPolygons()) {
+        flat.addPolygon(polygon);
+        if (polygon.size() > 2 && polygon.isClosed())
+            flat.closeSubpath();
+    }
+    m_path = flat;
+}
+
+void Playback::widenPath()
+{
+    if (m_pathOpen || m_path.isEmpty() || dc().pen.style == Pen::Null)
+        return;
+    const QPen pen = makePen();
+    // The outline's points grow with the path's length over the pen's width; both are paid.
+    if (!spend(kRecordWork + kPointWork * m_path.elementCount() + (m_path.length() + pen.widthF()) * pen.widthF()))
+        return;
+    QPainterPath outline = QPainterPathStroker(pen).createStroke(m_path);
+    outline.setFillRule(Qt::WindingFill);
+    m_path = outline;
 }
 
 } // namespace metafile

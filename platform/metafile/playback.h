@@ -100,15 +100,21 @@ protected:
     // The path bracket: while it is open, geometry goes into the path and is not painted.
     void beginPath();
     void endPath() { m_pathOpen = false; }
+    bool pathOpen() const { return m_pathOpen; }
     void abortPath();
     void closeFigure();
     void fillPath();
     void strokePath();
     void strokeAndFillPath();
     void selectClipPath(ClipMode mode);
+    // The path's curves become the lines that draw them; the path becomes the outline its
+    // stroke with the current pen would fill.
+    void flattenPath();
+    void widenPath();
 
     // A DIB, if the picture can still afford to decode it; else a null image.
-    QImage decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
+    QImage decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false,
+                        bool keepAlpha = false);
     QImage decodePackedBitmap(QByteArrayView packed, bool usesPaletteIndices = false)
     {
         const qsizetype start = dibHeaderAndTableSize(packed, usesPaletteIndices);

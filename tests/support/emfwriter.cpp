@@ -121,6 +121,68 @@ EmfWriter &EmfWriter::stretchDiBits(QRect dest, QSize source, const QByteArray &
     return record(81, w);
 }
 
+EmfWriter &EmfWriter::blit(std::uint32_t type, QRect dest, std::uint32_t operation, QRect source, const QByteArray &dib,
+                           int headerSize)
+{
+    const int offHeader = 8 + 100;
+    ByteWriter w;
+    w.zeros(16).i32(dest.left()).i32(dest.top()).i32(dest.width()).i32(dest.height()).u32(operation);
+    w.i32(source.left()).i32(source.top()).zeros(24 + 4).u32(0);
+    w.u32(offHeader)
+        .u32(std::uint32_t(headerSize))
+        .u32(std::uint32_t(offHeader + headerSize))
+        .u32(std::uint32_t(dib.size() - headerSize));
+    w.i32(source.width()).i32(source.height()).raw(dib);
+    return record(type, w);
+}
+
+namespace {
+
+// The source and mask fields that MaskBlt and PlgBlt share, after the source's position,
+// with the bitmaps after them; fixed is the size of the record before the bitmaps.
+void sourceAndMask(ByteWriter &w, int fixed, const QByteArray &dib, int headerSize, const QByteArray &mask,
+                   int maskHeaderSize)
+{
+    w.zeros(24 + 4).u32(0);
+    w.u32(std::uint32_t(fixed))
+        .u32(std::uint32_t(headerSize))
+        .u32(std::uint32_t(fixed + headerSize))
+        .u32(std::uint32_t(dib.size() - headerSize));
+    const int maskAt = fixed + int(dib.size());
+    w.i32(0).i32(0).u32(0);
+    if (mask.isEmpty())
+        w.zeros(16);
+    else
+        w.u32(std::uint32_t(maskAt))
+            .u32(std::uint32_t(maskHeaderSize))
+            .u32(std::uint32_t(maskAt + maskHeaderSize))
+            .u32(std::uint32_t(mask.size() - maskHeaderSize));
+    w.raw(dib).raw(mask);
+}
+
+} // namespace
+
+EmfWriter &EmfWriter::maskBlt(QRect dest, std::uint32_t rop4, const QByteArray &dib, int headerSize,
+                              const QByteArray &mask, int maskHeaderSize)
+{
+    ByteWriter w;
+    w.zeros(16).i32(dest.left()).i32(dest.top()).i32(dest.width()).i32(dest.height()).u32(rop4).i32(0).i32(0);
+    sourceAndMask(w, 8 + 120, dib, headerSize, mask, maskHeaderSize);
+    return record(78, w);
+}
+
+EmfWriter &EmfWriter::plgBlt(const QPolygon &corners, QSize source, const QByteArray &dib, int headerSize,
+                             const QByteArray &mask, int maskHeaderSize)
+{
+    ByteWriter w;
+    w.zeros(16);
+    for (const QPoint &p : corners)
+        w.i32(p.x()).i32(p.y());
+    w.i32(0).i32(0).i32(source.width()).i32(source.height());
+    sourceAndMask(w, 8 + 132, dib, headerSize, mask, maskHeaderSize);
+    return record(79, w);
+}
+
 QByteArray EmfWriter::bytes() const
 {
     const int headerSize = m_shortHeader ? 88 : 108;

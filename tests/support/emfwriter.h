@@ -61,6 +61,17 @@ public:
     EmfWriter &stretchDiBits(QRect dest, QSize source, const QByteArray &dib, int headerSize,
                              std::uint32_t rop = 0x00CC0020);
 
+    // A blit laid out as StretchBlt is (type 77; AlphaBlend 114 and TransparentBlt 116 too),
+    // whose raster operation is operation, of a packed DIB.
+    EmfWriter &blit(std::uint32_t type, QRect dest, std::uint32_t operation, QRect source, const QByteArray &dib,
+                    int headerSize);
+    // MaskBlt (dest given as a rectangle) or PlgBlt (dest given as the three corners), of a
+    // packed DIB through a packed monochrome mask (empty: none), both with the source's origin.
+    EmfWriter &maskBlt(QRect dest, std::uint32_t rop4, const QByteArray &dib, int headerSize, const QByteArray &mask,
+                       int maskHeaderSize);
+    EmfWriter &plgBlt(const QPolygon &corners, QSize source, const QByteArray &dib, int headerSize,
+                      const QByteArray &mask, int maskHeaderSize);
+
     QByteArray bytes() const;
     // Where each record starts in bytes(), and where the file ends.
     QList<qsizetype> boundaries() const;
