@@ -17,7 +17,7 @@ constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kPolyBezier16 = 85, kPolygo
 
 constexpr std::uint32_t kFlattenPath = 65, kWidenPath = 66, kFillRgn = 71, kFrameRgn = 72, kPaintRgn = 74,
                         kPolyDraw = 56, kPolyDraw16 = 92, kPolyTextOutW = 97, kSmallTextOut = 108, kStretchBlt = 77,
-                        kAlphaBlend = 114, kTransparentBlt = 116, kGradientFill = 118;
+                        kAlphaBlend = 114, kTransparentBlt = 116, kGradientFill = 118, kCreateMonoBrush = 93;
 
 EmfWriter canvas(int handles = 16)
 {
@@ -417,6 +417,20 @@ void TestEmf::drawsEachRecordFamily_data()
         << canvas().pen(1, 0, 20, kBlue).select(1).brush(2, 0, kRed).select(2).ints(kBeginPath, {}).moveTo(10, 48)
                .lineTo(86, 48).ints(kEndPath, {}).ints(kWidenPath, {}).ints(kFillPath, {16, 0, 0, 96, 96}).bytes()
         << QList<Probe>{{{48, 42}, kRed}, {{48, 54}, kRed}, {{48, 70}, kNothing}};
+    // A 2 × 2 monochrome brush with no colour table, only its top left bit set.
+    const auto monoBrush = [](std::uint32_t usage) {
+        ByteWriter w;
+        w.u32(3).u32(usage).u32(8 + 24).u32(40).u32(8 + 24 + 40).u32(8);
+        return w.raw(dibHeader(2, 2, 1, 0, {})).u32(0).u32(0x80);
+    };
+    QTest::newRow("mono brush: its 0 bits in the text colour, its 1 bits in the background colour")
+        << canvas().pen(1, kNullPen, 0, 0).select(1).textColour(kRed).backColour(kBlue)
+               .record(kCreateMonoBrush, monoBrush(2)).select(3).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{0, 0}, kBlue}, {{1, 0}, kRed}, {{0, 1}, kRed}, {{1, 1}, kRed}, {{2, 2}, kBlue}};
+    QTest::newRow("mono brush takes the colours in force when it paints")
+        << canvas().pen(1, kNullPen, 0, 0).select(1).record(kCreateMonoBrush, monoBrush(0)).select(3)
+               .textColour(kGreen).backColour(kYellow).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{0, 0}, kYellow}, {{1, 0}, kGreen}, {{3, 3}, kGreen}};
     QTest::newRow("bit blit without a bitmap fills with the brush")
         << filled(kGreen).record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16)).bytes()
         << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};

@@ -38,6 +38,18 @@ QPainter::CompositionMode compositionFor(int rop2)
     }
 }
 
+QImage recoloured(const QImage &blackAndWhite, const QColor &zero, const QColor &one)
+{
+    QImage out = blackAndWhite.convertToFormat(QImage::Format_ARGB32);
+    const QRgb zeroRgb = zero.rgb(), oneRgb = one.rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? oneRgb : zeroRgb;
+    }
+    return out;
+}
+
 std::uint32_t ropFromIndex(int index)
 {
     static constexpr std::uint32_t named[] = {

@@ -18,6 +18,9 @@ namespace metafile {
 // How a pen or brush combines with the picture under a binary raster operation (SetROP2).
 QPainter::CompositionMode compositionFor(int rop2);
 
+// A black and white picture with its black pixels made zero and its white ones one.
+QImage recoloured(const QImage &blackAndWhite, const QColor &zero, const QColor &one);
+
 // The ternary raster operation whose index (its code's third byte) this is, as MaskBlt's
 // background operation gives only the index.
 std::uint32_t ropFromIndex(int index);

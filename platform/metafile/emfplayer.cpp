@@ -102,23 +102,22 @@ QList<QRectF> readRegion(RecordReader &r, qint64 dataSize)
     return rects;
 }
 
-// A monochrome mask's header with its two colours made black and white: whatever colours
-// its table gives them, a set bit is white and a clear one black.
-QByteArray maskHeaderOf(QByteArrayView header)
+// A monochrome bitmap's header with a colour table of its own, black for the 0 bits and white
+// for the 1 bits, whatever table (colours, palette indices or none) the record gives it:
+// what its bits mean is the blit's or the brush's to say. Other headers stay as they are.
+QByteArray monochromeHeader(QByteArrayView header)
 {
-    QByteArray copy = header.toByteArray();
     RecordReader r(header);
     const std::uint32_t size = r.u32();
     const bool core = size == 12;
     r.skip(core ? 6 : 10);
     const int bitCount = r.u16();
-    const qsizetype entry = core ? 3 : 4;
-    if (!r.ok() || bitCount != 1 || size > std::uint32_t(copy.size()) || qsizetype(size) + 2 * entry > copy.size())
-        return copy;
-    for (qsizetype i = 0; i < entry; ++i) {
-        copy[qsizetype(size) + i] = '\0';
-        copy[qsizetype(size) + entry + i] = i < 3 ? '\xFF' : '\0';
-    }
+    if (!r.ok() || bitCount != 1 || size > std::uint32_t(header.size()))
+        return header.toByteArray();
+    QByteArray copy = header.first(size).toByteArray();
+    if (!core && size >= 36)
+        copy.replace(32, 4, QByteArray("\x02\0\0\0", 4)); // two colours used
+    copy.append(core ? QByteArray("\0\0\0\xFF\xFF\xFF", 6) : QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
     return copy;
 }
 
@@ -565,7 +564,13 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        if (type == CreateMonoBrush) {
+            // Its bits are drawn in the text and background colours, not in any table's.
+            brush.style = Brush::Monochrome;
+            brush.pattern = decodeBitmap(monochromeHeader(record.at(offHeader, header)), record.at(offBits, bits));
+        } else {
+            brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        }
         gdiState().putObject(index, brush);
         break;
     }
@@ -1023,16 +1028,15 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
         const auto usage = r.u32();
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
         const QPointF maskAt = readPoint(r);
-        const auto maskUsage = r.u32();
+        r.u32(); // how the mask's colour table is given, which monochromeHeader replaces
         const qint64 offMaskHeader = r.u32(), maskHeader = r.u32(), offMaskBits = r.u32(), maskBits = r.u32();
         if (!r.ok() || header == 0 || srcSize.x() == 0 || srcSize.y() == 0)
             break;
         const QImage decoded =
             decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
-        const QImage mask = maskHeader == 0
-                                ? QImage()
-                                : decodeBitmap(maskHeaderOf(record.at(offMaskHeader, maskHeader)),
-                                               record.at(offMaskBits, maskBits), maskUsage == gdi::DIB_PAL_COLORS);
+        const QImage mask = maskHeader == 0 ? QImage()
+                                            : decodeBitmap(monochromeHeader(record.at(offMaskHeader, maskHeader)),
+                                                           record.at(offMaskBits, maskBits));
         if (decoded.isNull() || (maskHeader != 0 && mask.isNull()))
             break;
         const QRectF source(src, QSizeF(srcSize.x(), srcSize.y()));

@@ -185,6 +185,10 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         break;
     }
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
+    case Brush::Monochrome:
+        brush = wanted.pattern.isNull() ? QBrush(dc().textColour)
+                                        : QBrush(recoloured(wanted.pattern, dc().textColour, dc().backColour));
+        break;
     case Brush::Null: break;
     }
     if (rop == gdi::R2_BLACK || rop == gdi::R2_WHITE) {
