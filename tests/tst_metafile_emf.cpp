@@ -15,9 +15,8 @@ constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFill
 constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
                         kPolyBezierTo16 = 88, kPolyPolygon16 = 91;
 
-constexpr std::uint32_t kFlattenPath = 65, kWidenPath = 66, kFillRgn = 71, kFrameRgn = 72, kPaintRgn = 74,
-                        kPolyDraw = 56, kPolyDraw16 = 92, kPolyTextOutW = 97, kSmallTextOut = 108, kStretchBlt = 77,
-                        kAlphaBlend = 114, kTransparentBlt = 116, kGradientFill = 118, kCreateMonoBrush = 93;
+constexpr std::uint32_t kFlattenPath = 65, kWidenPath = 66, kPolyDraw16 = 92, kPolyTextOutW = 97, kSmallTextOut = 108,
+                        kStretchBlt = 77, kAlphaBlend = 114, kTransparentBlt = 116, kCreateMonoBrush = 93;
 
 EmfWriter canvas(int handles = 16)
 {
@@ -29,23 +28,6 @@ EmfWriter filled(QRgb colour)
 {
     EmfWriter w = canvas();
     w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, colour).select(2);
-    return w;
-}
-
-// A 2 × 2 bitmap of 32 bits whose fourth byte is each pixel's alpha, top row first in
-// the arguments, its colours already premultiplied; with bit fields, as Office writes
-// AlphaBlend's icons, or plain.
-QByteArray alphaDib(const QList<QRgb> &pixels, bool bitFields)
-{
-    ByteWriter w;
-    w.u32(40).i32(2).i32(2).u16(1).u16(32).u32(bitFields ? 3 : 0).u32(16).u32(3780).u32(3780).u32(0).u32(0);
-    if (bitFields)
-        w.u32(0xFF0000).u32(0xFF00).u32(0xFF);
-    for (const int row : {2, 0}) // bottom row first
-        for (const int column : {0, 1}) {
-            const QRgb p = pixels[row + column];
-            w.u8(qBlue(p)).u8(qGreen(p)).u8(qRed(p)).u8(qAlpha(p));
-        }
     return w;
 }
 
@@ -62,52 +44,6 @@ QByteArray topLeftMask()
     ByteWriter w;
     w.raw(dibHeader(2, 2, 1, 0, {kWhite, kBlack}));
     w.u32(0).u32(0x80); // bottom row: clear; top row: the first bit set
-    return w;
-}
-
-// RegionData of rectangles (left, top, right, bottom) in logical units.
-QByteArray regionData(const QList<QRect> &rects)
-{
-    ByteWriter w;
-    w.u32(32).u32(1).u32(std::uint32_t(rects.size())).u32(std::uint32_t(rects.size() * 16)).zeros(16);
-    for (const QRect &r : rects)
-        w.i32(r.left()).i32(r.top()).i32(r.right() + 1).i32(r.bottom() + 1);
-    return w;
-}
-
-// PolyDraw's points and what each does.
-ByteWriter polyDraw(const QPolygon &points, const QList<int> &kinds)
-{
-    ByteWriter w;
-    w.zeros(16).u32(std::uint32_t(points.size()));
-    for (const QPoint &p : points)
-        w.i32(p.x()).i32(p.y());
-    for (const int kind : kinds)
-        w.u8(kind);
-    while (w.bytes().size() % 4)
-        w.u8(0);
-    return w;
-}
-
-// GradientFill's vertices (x, y, colour) and shapes (indices into them).
-struct GradientVertex {
-    QPoint at;
-    QRgb colour;
-};
-ByteWriter gradient(std::uint32_t mode, const QList<GradientVertex> &vertices, const QList<QList<int>> &shapes)
-{
-    ByteWriter w;
-    w.zeros(16).u32(std::uint32_t(vertices.size())).u32(std::uint32_t(shapes.size())).u32(mode);
-    for (const GradientVertex &v : vertices)
-        w.i32(v.at.x())
-            .i32(v.at.y())
-            .u16(qRed(v.colour) << 8)
-            .u16(qGreen(v.colour) << 8)
-            .u16(qBlue(v.colour) << 8)
-            .u16(0);
-    for (const QList<int> &shape : shapes)
-        for (const int index : shape)
-            w.u32(std::uint32_t(index));
     return w;
 }
 
@@ -337,15 +273,15 @@ void TestEmf::drawsEachRecordFamily_data()
     const auto yellow = [] { return filled(kYellow).rectangle(0, 0, 96, 96); };
     QTest::newRow("alpha blend, each pixel's alpha in bit fields")
         << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(255, true), {0, 0, 2, 2},
-                         alphaDib({kRed, 0, kBlue, kWhite}, true), 52).bytes()
+                         alphaDib(2, 2, {kRed, 0, kBlue, kWhite}, true), 52).bytes()
         << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{24, 72}, kBlue}, {{72, 72}, kWhite}};
     QTest::newRow("alpha blend, half of each pixel, its alpha byte left aside")
         << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(128, false), {0, 0, 2, 2},
-                         alphaDib({kRed, kBlack & 0xFFFFFF, kBlue, kWhite}, false), 40).bytes()
+                         alphaDib(2, 2, {kRed, kBlack & 0xFFFFFF, kBlue, kWhite}, false), 40).bytes()
         << QList<Probe>{{{24, 24}, qRgb(255, 127, 0)}, {{72, 24}, qRgb(127, 127, 0)}};
     QTest::newRow("alpha blend of a colour brighter than its alpha covers no more than it")
         << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(255, true), {0, 0, 2, 2},
-                         alphaDib({qRgba(255, 0, 0, 0), kRed, kRed, kRed}, false), 40).bytes()
+                         alphaDib(2, 2, {qRgba(255, 0, 0, 0), kRed, kRed, kRed}, false), 40).bytes()
         << QList<Probe>{{{24, 24}, kYellow}, {{72, 24}, kRed}};
     QTest::newRow("transparent blit leaves out its colour")
         << yellow().blit(kTransparentBlt, {0, 0, 96, 96}, 0x0000FF00, {0, 0, 2, 2}, packedDib(fourColours(), 24), 40).bytes()
@@ -374,32 +310,27 @@ void TestEmf::drawsEachRecordFamily_data()
         << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{72, 72}, kYellow}};
     // How gradients shade is gradientFillShades's; here, where they reach.
     QTest::newRow("gradient across a rectangle")
-        << canvas().record(kGradientFill, gradient(0, {{{0, 0}, kRed}, {{48, 96}, kRed}}, {{0, 1}})).bytes()
+        << canvas().gradientFill(0, {{{0, 0}, kRed}, {{48, 96}, kRed}}, {{0, 1}}).bytes()
         << QList<Probe>{{{0, 48}, kRed}, {{47, 95}, kRed}, {{50, 48}, kNothing}};
     QTest::newRow("gradient down a rectangle")
-        << canvas().record(kGradientFill, gradient(1, {{{0, 0}, kBlue}, {{96, 48}, kBlue}}, {{0, 1}})).bytes()
+        << canvas().gradientFill(1, {{{0, 0}, kBlue}, {{96, 48}, kBlue}}, {{0, 1}}).bytes()
         << QList<Probe>{{{48, 0}, kBlue}, {{48, 47}, kBlue}, {{48, 50}, kNothing}};
     QTest::newRow("gradient triangle of one colour, and a corner past the vertices ignored")
-        << canvas().record(kGradientFill, gradient(2, {{{0, 0}, kGreen}, {{96, 0}, kGreen}, {{0, 96}, kGreen}},
-                                                   {{0, 1, 2}, {0, 1, 7}})).bytes()
+        << canvas().gradientFill(2, {{{0, 0}, kGreen}, {{96, 0}, kGreen}, {{0, 96}, kGreen}},
+                                                   {{0, 1, 2}, {0, 1, 7}}).bytes()
         << QList<Probe>{{{10, 10}, kGreen}, {{40, 40}, kGreen}, {{80, 80}, kNothing}};
     QTest::newRow("fill region with its brush, the selected one kept")
-        << filled(kBlue).brush(3, 0, kRed).record(kFillRgn, ByteWriter().zeros(16).u32(64).u32(3)
-                                                                .raw(regionData({{0, 0, 48, 48}, {48, 48, 48, 48}})))
-               .rectangle(0, 60, 20, 96).bytes()
+        << filled(kBlue).brush(3, 0, kRed).fillRegion(3, {{0, 0, 48, 48}, {48, 48, 48, 48}}).rectangle(0, 60, 20, 96).bytes()
         << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kRed}, {{72, 24}, kNothing}, {{10, 80}, kBlue}};
     QTest::newRow("paint region with the selected brush")
-        << filled(kBlue).record(kPaintRgn, ByteWriter().zeros(16).u32(48).raw(regionData({{0, 0, 48, 48}}))).bytes()
+        << filled(kBlue).paintRegion({{0, 0, 48, 48}}).bytes()
         << QList<Probe>{{{24, 24}, kBlue}, {{72, 72}, kNothing}};
     QTest::newRow("frame region: its edge as wide and high as given")
-        << canvas().brush(3, 0, kRed).record(kFrameRgn, ByteWriter().zeros(16).u32(48).u32(3).i32(8).i32(4)
-                                                                 .raw(regionData({{16, 16, 64, 64}})))
-               .bytes()
+        << canvas().brush(3, 0, kRed).frameRegion(3, {{16, 16, 64, 64}}, 8, 4).bytes()
         << QList<Probe>{{{18, 48}, kRed}, {{77, 48}, kRed}, {{48, 17}, kRed}, {{48, 24}, kNothing}, {{48, 48}, kNothing}};
     QTest::newRow("poly draw: move, lines and a curve, then closed")
         << canvas().pen(1, 0, 4, kBlue).select(1)
-               .record(kPolyDraw, polyDraw(QPolygon{{10, 10}, {86, 10}, {86, 50}, {86, 70}, {60, 86}, {40, 86}},
-                                           {6, 2, 2, 4, 4, 4 | 1})).bytes()
+               .polyDraw(QPolygon{{10, 10}, {86, 10}, {86, 50}, {86, 70}, {60, 86}, {40, 86}}, {6, 2, 2, 4, 4, 4 | 1}).bytes()
         << QList<Probe>{{{48, 10}, kBlue}, {{86, 30}, kBlue}, {{25, 48}, kBlue}, {{48, 48}, kNothing}};
     QTest::newRow("poly draw, 16 bits, stops at a point of no kind")
         << canvas().pen(1, 0, 4, kBlue).select(1)
@@ -472,25 +403,19 @@ void TestEmf::gradientFillShades()
                && std::abs(qBlue(got) - qBlue(wanted)) <= 12 && qAlpha(got) == 255;
     };
     const QImage across =
-        metafile::render(
-            canvas().record(kGradientFill, gradient(0, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}})).bytes())
-            .image;
+        metafile::render(canvas().gradientFill(0, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}}).bytes()).image;
     QVERIFY(!across.isNull());
     for (const auto &[x, colour] : {std::pair{0, kRed}, std::pair{48, qRgb(128, 0, 128)}, std::pair{95, kBlue}})
         QVERIFY2(near(across.pixel(x, 30), colour), qPrintable(QString::number(across.pixel(x, 30), 16)));
     const QImage down =
-        metafile::render(
-            canvas().record(kGradientFill, gradient(1, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}})).bytes())
-            .image;
+        metafile::render(canvas().gradientFill(1, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}}).bytes()).image;
     QVERIFY(!down.isNull());
     QVERIFY(near(down.pixel(30, 0), kRed) && near(down.pixel(30, 95), kBlue)
             && near(down.pixel(0, 48), qRgb(128, 0, 128)));
 
     const QImage triangle =
         metafile::render(
-            canvas()
-                .record(kGradientFill, gradient(2, {{{0, 0}, kRed}, {{96, 0}, kGreen}, {{0, 96}, kBlue}}, {{0, 1, 2}}))
-                .bytes())
+            canvas().gradientFill(2, {{{0, 0}, kRed}, {{96, 0}, kGreen}, {{0, 96}, kBlue}}, {{0, 1, 2}}).bytes())
             .image;
     QVERIFY(!triangle.isNull());
     // Near each corner its own colour leads; halfway along an edge its two ends share.

@@ -183,6 +183,75 @@ EmfWriter &EmfWriter::plgBlt(const QPolygon &corners, QSize source, const QByteA
     return record(79, w);
 }
 
+EmfWriter &EmfWriter::gradientFill(std::uint32_t mode, const QList<GradientVertex> &vertices,
+                                   const QList<QList<int>> &shapes)
+{
+    ByteWriter w;
+    w.zeros(16).u32(std::uint32_t(vertices.size())).u32(std::uint32_t(shapes.size())).u32(mode);
+    for (const GradientVertex &v : vertices)
+        w.i32(v.at.x())
+            .i32(v.at.y())
+            .u16(qRed(v.colour) << 8)
+            .u16(qGreen(v.colour) << 8)
+            .u16(qBlue(v.colour) << 8)
+            .u16(0);
+    for (const QList<int> &shape : shapes)
+        for (const int index : shape)
+            w.u32(std::uint32_t(index));
+    return record(118, w);
+}
+
+namespace {
+
+// RegionData: its header, then the rectangles.
+QByteArray regionData(const QList<QRect> &rects)
+{
+    ByteWriter w;
+    w.u32(32).u32(1).u32(std::uint32_t(rects.size())).u32(std::uint32_t(rects.size() * 16)).zeros(16);
+    for (const QRect &r : rects)
+        w.i32(r.left()).i32(r.top()).i32(r.right() + 1).i32(r.bottom() + 1);
+    return w;
+}
+
+} // namespace
+
+EmfWriter &EmfWriter::fillRegion(int brush, const QList<QRect> &rects)
+{
+    const QByteArray region = regionData(rects);
+    return record(71, ByteWriter().zeros(16).u32(std::uint32_t(region.size())).u32(std::uint32_t(brush)).raw(region));
+}
+
+EmfWriter &EmfWriter::frameRegion(int brush, const QList<QRect> &rects, int width, int height)
+{
+    const QByteArray region = regionData(rects);
+    return record(72, ByteWriter()
+                          .zeros(16)
+                          .u32(std::uint32_t(region.size()))
+                          .u32(std::uint32_t(brush))
+                          .i32(width)
+                          .i32(height)
+                          .raw(region));
+}
+
+EmfWriter &EmfWriter::paintRegion(const QList<QRect> &rects)
+{
+    const QByteArray region = regionData(rects);
+    return record(74, ByteWriter().zeros(16).u32(std::uint32_t(region.size())).raw(region));
+}
+
+EmfWriter &EmfWriter::polyDraw(const QPolygon &points, const QList<int> &kinds)
+{
+    ByteWriter w;
+    w.zeros(16).u32(std::uint32_t(points.size()));
+    for (const QPoint &p : points)
+        w.i32(p.x()).i32(p.y());
+    for (const int kind : kinds)
+        w.u8(kind);
+    while (w.bytes().size() % 4)
+        w.u8(0);
+    return record(56, w);
+}
+
 QByteArray EmfWriter::bytes() const
 {
     const int headerSize = m_shortHeader ? 88 : 108;

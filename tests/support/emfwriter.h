@@ -72,6 +72,22 @@ public:
     EmfWriter &plgBlt(const QPolygon &corners, QSize source, const QByteArray &dib, int headerSize,
                       const QByteArray &mask, int maskHeaderSize);
 
+    // GradientFill: its vertices, each a point and a colour, and its rectangles (two
+    // vertices) or triangles (three) as indices into them; mode as GDI numbers it.
+    struct GradientVertex {
+        QPoint at;
+        QRgb colour;
+    };
+    EmfWriter &gradientFill(std::uint32_t mode, const QList<GradientVertex> &vertices, const QList<QList<int>> &shapes);
+    // FillRgn with the brush in slot brush, FrameRgn with it in an edge this wide and high,
+    // PaintRgn with the selected brush, of a region of rectangles in logical units.
+    EmfWriter &fillRegion(int brush, const QList<QRect> &rects);
+    EmfWriter &frameRegion(int brush, const QList<QRect> &rects, int width, int height);
+    EmfWriter &paintRegion(const QList<QRect> &rects);
+    // PolyDraw: the points, and what each does (PT_MOVETO 6, PT_LINETO 2, PT_BEZIERTO 4,
+    // with PT_CLOSEFIGURE 1 added to close the figure after it).
+    EmfWriter &polyDraw(const QPolygon &points, const QList<int> &kinds);
+
     QByteArray bytes() const;
     // Where each record starts in bytes(), and where the file ends.
     QList<qsizetype> boundaries() const;
