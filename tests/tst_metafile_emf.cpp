@@ -60,6 +60,7 @@ private Q_SLOTS:
     void drawsEachRecordFamily_data();
     void drawsEachRecordFamily();
     void wideTextEqualsTheSameTextInItsCharacterSet();
+    void wideTextInTheSymbolFontIsItsSigns();
     void gradientFillShades();
     void textAdvancesPlaceEachCharacter();
     void textOptionsAndAlignment_data();
@@ -427,6 +428,20 @@ void TestEmf::gradientFillShades()
     QVERIFY2(std::abs(qRed(middle) - qGreen(middle)) < 40 && qBlue(middle) < 30,
              qPrintable(QString::number(middle, 16)));
     QCOMPARE(qAlpha(at(80, 80)), 0); // past the long edge
+}
+
+void TestEmf::wideTextInTheSymbolFontIsItsSigns()
+{
+    // Office writes the Symbol font's bytes as U+F0xx, or as the bytes themselves.
+    auto draw = [](const QString &face, const QString &text) {
+        return metafile::render(canvas().font(1, -30, face, 2).select(1).ints(18, {1}).textOutW(10, 10, text).bytes())
+            .image;
+    };
+    const QImage unicode = draw(QStringLiteral("serif"), QStringLiteral("α×π"));
+    QVERIFY(!unicode.isNull());
+    QCOMPARE(draw(QStringLiteral("Symbol"), QStringLiteral("\uF061\uF0B4\uF070")), unicode);
+    QCOMPARE(draw(QStringLiteral("Symbol"), QStringLiteral("a\u00B4p")), unicode);
+    QVERIFY(draw(QStringLiteral("serif"), QStringLiteral("a\u00B4p")) != unicode);
 }
 
 void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()

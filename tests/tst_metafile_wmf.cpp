@@ -49,6 +49,8 @@ private Q_SLOTS:
     void hatchedBrushLeavesGapsOrBackground();
     void textUsesTheFontsCharacterSet_data();
     void textUsesTheFontsCharacterSet();
+    void symbolFontBytesAreItsSigns_data();
+    void symbolFontBytesAreItsSigns();
     void textIsDrawnWhereAndHowItIsAligned();
     void bitmaps_data();
     void bitmaps();
@@ -313,6 +315,36 @@ void TestWmf::textUsesTheFontsCharacterSet()
     const QImage image = draw(charset, bytes);
     QVERIFY(!image.isNull());
     QCOMPARE(image == reference, sameAsCyrillic);
+}
+
+void TestWmf::symbolFontBytesAreItsSigns_data()
+{
+    // clang-format off
+    // Bytes in the Symbol font, and the same signs in a character set that has them, in the
+    // serif face that stands in for Symbol.
+    QTest::addColumn<QByteArray>("symbol");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("same");
+    QTest::newRow("× is 1252's 0xD7") << QByteArray("2\xB4" "3") << 0 << QByteArray("2\xD7" "3");
+    QTest::newRow("π and α are 1253's") << QByteArray("pa") << 161 << QByteArray("\xF0\xE1");
+    QTest::newRow("° and ± keep their bytes") << QByteArray("\xB0\xB1") << 0 << QByteArray("\xB0\xB1");
+    QTest::newRow("digits stay digits") << QByteArray("90") << 0 << QByteArray("90");
+    // clang-format on
+}
+
+void TestWmf::symbolFontBytesAreItsSigns()
+{
+    QFETCH(QByteArray, symbol);
+    QFETCH(int, charset);
+    QFETCH(QByteArray, same);
+    auto draw = [](int set, const QByteArray &face, const QByteArray &text) {
+        return metafile::render(
+                   canvas().font(-40, set, face).select(0).words(0x0102, {1}).textOut(10, 10, text).bytes())
+            .image;
+    };
+    const QImage image = draw(2, "Symbol", symbol);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image, draw(charset, "serif", same));
 }
 
 void TestWmf::textIsDrawnWhereAndHowItIsAligned()

@@ -6,6 +6,7 @@
 #include "gdinumbers.h"
 #include "messages.h"
 #include "objectdecoding.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 #include "wmfplayer.h"
 
@@ -911,15 +912,19 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
         const QByteArrayView bytes = r.bytes(count * (small ? 1 : 2));
         if (!r.ok())
             break;
-        const QString string =
-            small ? decodeText(bytes, dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET))
-                  : QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2);
-        text(reference, string, {}, options, box);
+        const QString string = small ? decodeFontText(bytes, dc()) : wideText(bytes);
+        fontText(reference, string, {}, options, box);
         break;
     }
     default: return false;
     }
     return true;
+}
+
+QString EmfPlayer::wideText(QByteArrayView bytes) const
+{
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2);
+    return usesSymbolEncoding(dc()) ? symbolTextAsUnicode(text) : text;
 }
 
 void EmfPlayer::playEmrText(RecordReader &r, const RecordReader &record, bool wide, qint64 before, qint64 after)
@@ -941,8 +946,7 @@ void EmfPlayer::playEmrText(RecordReader &r, const RecordReader &record, bool wi
         offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
     if (bytes.isEmpty() && count > 0)
         return;
-    const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
-                                : decodeText(bytes, dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET));
+    const QString string = wide ? wideText(bytes) : decodeFontText(bytes, dc());
     // Advances per character, or per character and line when ETO_PDY doubles them.
     const int stride = (options & gdi::ETO_PDY) ? 2 : 1;
     QList<double> advances;
@@ -954,7 +958,7 @@ void EmfPlayer::playEmrText(RecordReader &r, const RecordReader &record, bool wi
                 dx.i32();
         }
     }
-    text(reference, string, advances, options, box);
+    fontText(reference, string, advances, options, box);
 }
 
 bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordReader &record)

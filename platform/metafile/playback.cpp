@@ -7,6 +7,7 @@
 #include "gdinumbers.h"
 #include "geometryclipping.h"
 #include "messages.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 
 #include <algorithm>
@@ -472,6 +473,19 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
         QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width), 2 * layout.height));
     if (updateCurrent && layout.scaleX > 0)
         dc().current.rx() += layout.width / layout.scaleX;
+}
+
+void Playback::fontText(QPointF reference, const QString &string, const QList<double> &advances, unsigned options,
+                        const QRectF &box)
+{
+    if (!usesSymbolEncoding(dc())) {
+        text(reference, string, advances, options, box);
+        return;
+    }
+    const QString face = dc().font.face;
+    dc().font.face = symbolStandInFace();
+    text(reference, string, advances, options, box);
+    dc().font.face = face;
 }
 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,

@@ -81,6 +81,10 @@ protected:
     enum TextOption : unsigned { Opaque = gdi::ETO_OPAQUE, Clipped = gdi::ETO_CLIPPED };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
+    // Text decoded in the context's font (decodeFontText, symbolTextAsUnicode): where that font
+    // is Symbol, its text is Unicode now and is drawn in a face that has those characters.
+    void fontText(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+                  const QRectF &box);
     void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                 SourceRows rows = SourceRows::FromBottom);
     void patternBlit(const QRectF &destination, quint32 rop);

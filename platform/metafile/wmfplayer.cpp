@@ -7,6 +7,7 @@
 #include "gdinumbers.h"
 #include "messages.h"
 #include "objectdecoding.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 
 #include <cmath>
@@ -500,14 +501,13 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
 
 bool WmfPlayer::playText(int function, RecordReader &r)
 {
-    const int charset = dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET);
     if (function == TextOut) {
         const int count = r.u16();
         const QByteArrayView bytes = r.bytes(count);
         r.skip(count % 2);
         const QPointF at = readYX(r);
         if (r.ok())
-            text(at, decodeText(bytes, charset), {}, 0, {});
+            fontText(at, decodeFontText(bytes, dc()), {}, 0, {});
         return true;
     }
     if (function != ExtTextOut)
@@ -530,10 +530,10 @@ bool WmfPlayer::playText(int function, RecordReader &r)
     if (r.ok() && r.remaining() >= qint64(count) * 2)
         for (int i = 0; i < count; ++i)
             advances.append(r.i16());
-    const QString decoded = decodeText(bytes, charset);
+    const QString decoded = decodeFontText(bytes, dc());
     if (decoded.size() != count)
         advances.clear(); // the advances count bytes, not the characters of a multi-byte set
-    text(at, decoded, advances, options, box);
+    fontText(at, decoded, advances, options, box);
     return true;
 }
 
