@@ -791,6 +791,19 @@ void TestEmf::extremeCoordinatesAndTransformsStayInside_data()
         << canvas().pen(1, 0, 1, kBlue).select(1).record(41, ByteWriter().i32(48).i32(48).u32(0xFFFFFFFF).f32(1e30f).f32(3e38f)).bytes();
     QTest::newRow("huge font") << canvas().font(1, small, QStringLiteral("DejaVu Sans")).select(1)
                                       .textOutW(0, 0, QStringLiteral("Ж")).bytes();
+    // The records that read regions, gradients, point lists and parallelograms.
+    const QRect widest(QPoint(small, small), QPoint(big - 1, big - 1)); // written as small to big
+    QTest::newRow("regions of the largest rectangles, framed by the largest edge")
+        << filled(kRed).fillRegion(2, {widest}).paintRegion({widest}).frameRegion(2, {widest, {0, 0, 10, 10}}, big, small).bytes();
+    QTest::newRow("gradients between the farthest points")
+        << canvas().gradientFill(0, {{{small, small}, kRed}, {{big, big}, kBlue}}, {{0, 1}})
+               .gradientFill(2, {{{small, 0}, kRed}, {{big, small}, kGreen}, {{0, big}, kBlue}}, {{0, 1, 2}}).bytes();
+    QTest::newRow("poly draw to the farthest points")
+        << canvas().pen(1, 0, 1, kBlue).select(1).polyDraw(QPolygon{{small, small}, {big, big}, {small, big}, {big, small}, {0, 0}},
+                                                          {6, 2, 4, 4, 4 | 1}).bytes();
+    QTest::newRow("bitmap onto the largest parallelogram")
+        << canvas().plgBlt(QPolygon{{small, small}, {big, small}, {small, big}}, {2, 2}, packedDib(fourColours(), 24), 40, {}, 0)
+               .plgBlt(QPolygon{{0, 0}, {0, 0}, {0, 0}}, {2, 2}, packedDib(fourColours(), 24), 40, {}, 0).bytes();
     // clang-format on
 }
 

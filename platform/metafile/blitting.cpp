@@ -105,8 +105,8 @@ QImage alphaBlendSource(const QImage &decoded, int constantAlpha, bool perPixelA
         }
     }
     // The pixels are premultiplied now; the image says so without converting them again.
-    return QImage(out.constBits(), out.width(), out.height(), out.bytesPerLine(), QImage::Format_ARGB32_Premultiplied)
-        .copy();
+    out.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
 }
 
 QImage withoutTransparentColour(const QImage &image, QRgb transparent)

@@ -4,6 +4,7 @@
 #include "caps.h"
 #include "dib.h"
 #include "gdinumbers.h"
+#include "geometryclipping.h"
 #include "messages.h"
 #include "objectdecoding.h"
 #include "symbolfont.h"
@@ -98,8 +99,12 @@ QList<QRectF> readRegion(RecordReader &r, qint64 dataSize)
         || count > kMaxRecordPoints)
         return rects;
     rects.reserve(qsizetype(count));
-    for (qint64 i = 0; i < count; ++i)
-        rects.append(readBox(r).normalized());
+    // Far past any picture a rectangle is as good as there, and stays clear of integer limits.
+    for (qint64 i = 0; i < count; ++i) {
+        const QRectF box = readBox(r).normalized();
+        rects.append(QRectF(QPointF(clampCoordinate(box.left()), clampCoordinate(box.top())),
+                            QPointF(clampCoordinate(box.right()), clampCoordinate(box.bottom()))));
+    }
     return rects;
 }
 
@@ -743,9 +748,12 @@ void EmfPlayer::playRegion(std::uint32_t type, RecordReader &r)
     if (type == FrameRgn) {
         // The frame is what of the region lies within the given width and height of its
         // edge: the region less the region shrunk by them.
-        QRegion region;
+        // The rectangles of region data are banded and apart, as a region's own are.
+        QList<QRect> aligned;
         for (const QRectF &box : rects)
-            region += box.toAlignedRect();
+            aligned.append(box.toAlignedRect());
+        QRegion region;
+        region.setRects(aligned.constData(), int(aligned.size()));
         const int w = int(std::clamp(std::abs(frame.width()), 1.0, kMaxCoordinate));
         const int h = int(std::clamp(std::abs(frame.height()), 1.0, kMaxCoordinate));
         const QRegion inner = region & region.translated(w, 0) & region.translated(-w, 0) & region.translated(0, h)
