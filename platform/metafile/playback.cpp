@@ -186,10 +186,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         break;
     }
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
-    case Brush::Monochrome:
-        brush = wanted.pattern.isNull() ? QBrush(dc().textColour)
-                                        : QBrush(recoloured(wanted.pattern, dc().textColour, dc().backColour));
-        break;
+    case Brush::Monochrome: brush = QBrush(dc().textColour); break; // its pattern is coloured once paid for
     case Brush::Null: break;
     }
     if (rop == gdi::R2_BLACK || rop == gdi::R2_WHITE) {
@@ -215,8 +212,15 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
         work += (strokeShape.length() + pen.widthF()) * pen.widthF();
+    // A monochrome pattern takes the colours in force: it is coloured anew, pixel by pixel.
+    const bool colourPattern = doFill && wanted.style == Brush::Monochrome && !wanted.pattern.isNull()
+                               && rop != gdi::R2_BLACK && rop != gdi::R2_WHITE;
+    if (colourPattern)
+        work += kDecodeWork * double(wanted.pattern.width()) * wanted.pattern.height();
     if (!spend(work))
         return;
+    if (colourPattern)
+        brush = QBrush(recoloured(wanted.pattern, dc().textColour, dc().backColour));
 
     m_painter->setCompositionMode(compositionFor(rop));
     applyClip();
