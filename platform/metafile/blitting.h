@@ -44,9 +44,9 @@ QImage alphaBlendSource(const QImage &decoded, int constantAlpha, bool perPixelA
 QImage withoutTransparentColour(const QImage &image, QRgb transparent);
 
 // The pixels of a MaskBlt's or PlgBlt's source where its monochrome mask, decoded with a set
-// bit white, is set (foreground) or clear (background), the others transparent. The mask's pixel at maskOrigin lies under
-// the source's at sourceOrigin, both counted from their top rows; where the mask does not
-// reach, it counts as clear.
+// bit white, is set (foreground) or clear (background), the others transparent. The mask's
+// pixel at maskOrigin lies under the source's at sourceOrigin, both counted from their top
+// rows; where the mask does not reach, it counts as clear.
 QImage maskedSource(const QImage &source, const QImage &mask, QPoint sourceOrigin, QPoint maskOrigin, bool foreground);
 
 // The source rectangle counts its y from the bitmap's bottom row, as the DIB records do,

@@ -746,14 +746,14 @@ void EmfPlayer::playRegion(std::uint32_t type, RecordReader &r)
         return;
     QList<QPolygonF> shapes;
     if (type == FrameRgn) {
-        // The frame is what of the region lies within the given width and height of its
-        // edge: the region less the region shrunk by them.
         // The rectangles of region data are banded and apart, as a region's own are.
         QList<QRect> aligned;
         for (const QRectF &box : rects)
             aligned.append(box.toAlignedRect());
         QRegion region;
         region.setRects(aligned.constData(), int(aligned.size()));
+        // The frame is what of the region lies within the given width and height of its
+        // edge: the region less the region shrunk by them.
         const int w = int(std::clamp(std::abs(frame.width()), 1.0, kMaxCoordinate));
         const int h = int(std::clamp(std::abs(frame.height()), 1.0, kMaxCoordinate));
         const QRegion inner = region & region.translated(w, 0) & region.translated(-w, 0) & region.translated(0, h)
