@@ -502,6 +502,15 @@ void TestEmf::textOptionsAndAlignment_data()
                                                 << QRect(4, 10, 20, 25) << QRect(30, 0, 36, 96);
     QTest::newRow("PolyTextOutW, second string") << writer(24).record(kPolyTextOutW, poly).bytes()
                                                  << QRect(70, 60, 20, 25) << QRect(30, 0, 36, 96);
+    // The first of them without its rectangle (ETO_NO_RECT): it is 24 bytes, not 40.
+    ByteWriter mixed;
+    const int after = 8 + 16 + 12 + 4 + 24 + 40;
+    mixed.zeros(16).u32(1).f32(1).f32(1).u32(2);
+    mixed.i32(4).i32(30).u32(1).u32(after).u32(0x100).u32(0);
+    mixed.i32(70).i32(80).u32(1).u32(after + 4).u32(0).zeros(16).u32(0);
+    mixed.u16('W').u16(0).u16('W').u16(0);
+    QTest::newRow("PolyTextOutW, a string without its rectangle before one with it")
+        << writer(24).record(kPolyTextOutW, mixed).bytes() << QRect(70, 60, 20, 25) << QRect(30, 0, 36, 96);
     // clang-format on
 }
 

@@ -898,14 +898,13 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
     case PolyTextOutA: {
         r.skip(16 + 12);
         const qint64 count = r.u32();
-        constexpr qint64 emrTextSize = 40;
-        if (!r.ok() || count * emrTextSize > r.remaining())
+        // Each EmrText is 40 bytes, or 24 where ETO_NO_RECT leaves its rectangle out; the
+        // strings lie after all of them.
+        constexpr qint64 shortestEmrText = 24;
+        if (!r.ok() || count * shortestEmrText > r.remaining())
             break;
-        for (qint64 i = 0; i < count && r.ok(); ++i) {
-            RecordReader one(r.bytes(emrTextSize));
-            playEmrText(one, record, type == PolyTextOutW, r.position() + 8 - emrTextSize,
-                        (count - 1 - i) * emrTextSize);
-        }
+        for (qint64 i = 0; i < count && r.ok(); ++i)
+            playEmrText(r, record, type == PolyTextOutW, r.position() + 8, (count - 1 - i) * shortestEmrText);
         break;
     }
     case SmallTextOut: {
