@@ -53,6 +53,10 @@ QList<QByteArray> wmf()
     seeds << wmfCanvas().words(0x001E, {}).words(0x0416, {32, 32, 0, 0}).words(0x0415, {20, 20, 10, 10}).words(0x0104, {7})
                  .rectangle(0, 0, 64, 64).words(0x0127, {0xFFFF}).deleteObject(1).brush(2, kGreen, 3).select(1)
                  .rectangle(0, 0, 64, 64).bytes();
+    // The EMF it was made from carried in its comments, in two parts; clip rectangles ended by
+    // selecting region 0, as Office writes them; GDI+'s padded placeable header.
+    seeds << wmfCanvas().placeable({0, 0, 64, 64}, 96).paddedPlaceable().embeddedEmf(emfCanvas().rectangle(4, 4, 40, 40).bytes(), 2)
+                 .words(0x0416, {32, 32, 0, 0}).words(0x012C, {0}).rectangle(0, 0, 64, 64).bytes();
     seeds << WmfWriter(4).mapMode(3).windowExt(2540, 2540).words(0x020F, {-10, 10}).words(0x0410, {1, 2, 1, 2})
                  .brush(0, kRed).select(0).rectangle(0, 0, 1000, -1000).record(0x041F, ByteWriter().colour(kBlue).u16(5).u16(5)).bytes();
     return seeds;
@@ -88,6 +92,25 @@ QList<QByteArray> emf()
                  .ints(30, {0, 0, 32, 32}).ints(29, {5, 5, 10, 10})
                  .record(75, ByteWriter().u32(48).u32(5).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(0).i32(0).i32(20).i32(20))
                  .rectangle(0, 0, 64, 64).record(15, ByteWriter().i32(3).i32(3).colour(kBlue)).bytes();
+    // Blits with alpha, a transparent colour, a mask, onto a parallelogram; gradients, regions,
+    // PolyDraw, the short text records, the path's flattening and widening, a mono brush.
+    const QByteArray alpha = alphaDib(2, 2, {0xFFFF0000, 0, 0x80000080, 0xFFFFFFFF}, true);
+    const QByteArray mask = dibHeader(2, 2, 1, 0, {0xFF000000, 0xFFFFFFFF}) + QByteArray("\0\0\0\0\x80\0\0\0", 8);
+    seeds << emfCanvas().blit(114, {0, 0, 64, 64}, 0x01FF0000, {0, 0, 2, 2}, alpha, 52).blit(116, {0, 0, 32, 32}, 0x0000FF00, {0, 0, 2, 2}, dib, 40)
+                 .maskBlt({4, 4, 2, 2}, 0xAA000000u | 0x00CC0020, dib, 40, mask, 48)
+                 .plgBlt(QPolygon{{64, 0}, {64, 64}, {0, 0}}, {2, 2}, dib, 40, mask, 48).bytes();
+    seeds << emfCanvas().gradientFill(0, {{{0, 0}, kRed}, {{64, 32}, kBlue}}, {{0, 1}})
+                 .gradientFill(2, {{{0, 32}, kRed}, {{64, 32}, kGreen}, {{0, 64}, kBlue}}, {{0, 1, 2}})
+                 .fillRegion(2, {{0, 0, 10, 10}, {20, 20, 10, 10}}).frameRegion(1, {{30, 30, 20, 20}}, 2, 3).paintRegion({{50, 0, 8, 8}})
+                 .polyDraw(QPolygon{{4, 4}, {60, 4}, {60, 30}, {40, 60}, {20, 60}, {4, 60}}, {6, 2, 4, 4, 4, 2 | 1}).bytes();
+    seeds << emfCanvas().font(3, -16, QStringLiteral("Arial"), 204).select(3)
+                 .record(108, ByteWriter().i32(4).i32(30).u32(3).u32(0x300).u32(1).f32(1).f32(1).raw("abc").u8(0))
+                 .record(97, ByteWriter().zeros(16).u32(1).f32(1).f32(1).u32(1).i32(4).i32(50).u32(1).u32(8 + 16 + 12 + 4 + 40)
+                                 .u32(0).zeros(16).u32(0).u16(0x416).u16(0))
+                 .record(59, {}).moveTo(4, 4).poly(88, {{60, 4}, {60, 60}, {4, 60}}).record(60, {}).record(65, {}).record(62, QByteArray(16, '\0'))
+                 .record(59, {}).moveTo(4, 32).lineTo(60, 32).record(60, {}).record(66, {}).record(62, QByteArray(16, '\0'))
+                 .record(93, ByteWriter().u32(4).u32(2).u32(8 + 24).u32(40).u32(8 + 24 + 40).u32(8).raw(dibHeader(2, 2, 1, 0, {}))
+                                 .u32(0).u32(0x80)).select(4).rectangle(0, 0, 64, 64).bytes();
     // EMF+ drawing in comments: objects, shapes, transforms, clipping, text, a metafile inside.
     const auto plus = [](const EmfPlusWriter &records) { return EmfWriter({0, 0, 1693, 1693}, 8).record(70, records.comment()).bytes(); };
     const QByteArray utf16 = QByteArray::fromHex("41004a04");

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Real-world metafiles, made by many programs: each is drawn or refused as the table in
-// metafile-corpus.tsv says, within bounded time, and a drawn picture looks as it did when a
-// person compared it with another renderer's. The files live beside the project's clone
-// and are not part of it; without them the test says so and is skipped.
+// Real-world metafiles: each is drawn or refused as the corpus's table says, within bounded
+// time, and a drawn picture looks as it did when a person compared it with another
+// renderer's. A corpus is a folder beside the project's clone, ../shared/NAME, and its table
+// is tests/NAME.tsv; the first argument names it (metafile-corpus, files made by many
+// programs, when none is given; office-metafiles, pictures from Office documents). The files
+// are not part of the clone; without them the test says so and is skipped.
+//
+//   tst_metafile_corpus [NAME] [Qt Test's options]
 #include "corpusentry.h"
 #include "metafile.h"
 
@@ -18,8 +22,9 @@
 
 namespace {
 
-const QString kCorpus = QStringLiteral(TAVRIN_METAFILE_CORPUS);
-const QString kTable = QStringLiteral(TAVRIN_METAFILE_CORPUS_TABLE);
+const QString kCorpora = QStringLiteral(TAVRIN_METAFILE_CORPORA);
+const QString kTables = QStringLiteral(TAVRIN_METAFILE_CORPUS_TABLES);
+const QString kDefaultCorpus = QStringLiteral("metafile-corpus");
 
 // What the ten-fold slower sanitizer build may take for one file; the release build is held
 // to a tenth of that.
@@ -34,10 +39,10 @@ constexpr qint64 kMillisecondsPerFile = 500;
 constexpr int kCellTolerance = 3;
 constexpr int kTotalTolerance = 48;
 
-QList<CorpusEntry> readTable()
+QList<CorpusEntry> readTable(const QString &path)
 {
     QList<CorpusEntry> rows;
-    QFile file(kTable);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return rows;
     for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
@@ -46,9 +51,9 @@ QList<CorpusEntry> readTable()
     return rows;
 }
 
-QStringList corpusFiles()
+QStringList corpusFiles(const QString &folder)
 {
-    return QDir(kCorpus).entryList({QStringLiteral("*.emf"), QStringLiteral("*.wmf")}, QDir::Files, QDir::Name);
+    return QDir(folder).entryList({QStringLiteral("*.emf"), QStringLiteral("*.wmf")}, QDir::Files, QDir::Name);
 }
 
 } // namespace
@@ -58,27 +63,37 @@ Q_DECLARE_METATYPE(CorpusEntry)
 class TestMetafileCorpus : public QObject
 {
     Q_OBJECT
+public:
+    explicit TestMetafileCorpus(const QString &name)
+        : m_folder(QDir(kCorpora).filePath(name))
+        , m_table(QDir(kTables).filePath(name + QStringLiteral(".tsv")))
+    {}
+
 private Q_SLOTS:
     void tableNamesEveryFileOnce();
     void asTheTableSays_data();
     void asTheTableSays();
+
+private:
+    const QString m_folder;
+    const QString m_table;
 };
 
 void TestMetafileCorpus::tableNamesEveryFileOnce()
 {
     QStringList named;
-    for (const CorpusEntry &row : readTable())
+    for (const CorpusEntry &row : readTable(m_table))
         named << row.name;
-    QVERIFY2(!named.isEmpty(), qPrintable(kTable));
+    QVERIFY2(!named.isEmpty(), qPrintable(m_table));
     QCOMPARE(QSet<QString>(named.begin(), named.end()).size(), named.size());
-    QCOMPARE(named, corpusFiles());
+    QCOMPARE(named, corpusFiles(m_folder));
 }
 
 void TestMetafileCorpus::asTheTableSays_data()
 {
     // clang-format off
     QTest::addColumn<CorpusEntry>("expected");
-    for (const CorpusEntry &row : readTable())
+    for (const CorpusEntry &row : readTable(m_table))
         QTest::newRow(qPrintable(row.name)) << row;
     // clang-format on
 }
@@ -86,7 +101,7 @@ void TestMetafileCorpus::asTheTableSays_data()
 void TestMetafileCorpus::asTheTableSays()
 {
     QFETCH(CorpusEntry, expected);
-    QFile file(QDir(kCorpus).filePath(expected.name));
+    QFile file(QDir(m_folder).filePath(expected.name));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray bytes = file.readAll();
     QElapsedTimer timer;
@@ -114,12 +129,21 @@ void TestMetafileCorpus::asTheTableSays()
 
 int main(int argc, char **argv)
 {
-    if (!QDir(kCorpus).exists()) {
-        std::printf("SKIP: no corpus of real-world metafiles at %s\n", qPrintable(kCorpus));
+    // The corpus's name comes first, before Qt Test's own options.
+    QString name = kDefaultCorpus;
+    if (argc > 1 && argv[1][0] != '-') {
+        name = QString::fromLocal8Bit(argv[1]);
+        argv[1] = argv[0];
+        --argc;
+        ++argv;
+    }
+    const QString folder = QDir(kCorpora).filePath(name);
+    if (!QDir(folder).exists()) {
+        std::printf("SKIP: no corpus of real-world metafiles at %s\n", qPrintable(folder));
         return 77;
     }
     QGuiApplication application(argc, argv);
-    TestMetafileCorpus test;
+    TestMetafileCorpus test(name);
     return QTest::qExec(&test, argc, argv);
 }
 

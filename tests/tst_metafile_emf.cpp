@@ -15,6 +15,9 @@ constexpr std::uint32_t kBeginPath = 59, kEndPath = 60, kCloseFigure = 61, kFill
 constexpr std::uint32_t kPolygon = 3, kPolyline = 4, kPolyBezier16 = 85, kPolygon16 = 86, kPolyline16 = 87,
                         kPolyBezierTo16 = 88, kPolyPolygon16 = 91;
 
+constexpr std::uint32_t kFlattenPath = 65, kWidenPath = 66, kPolyDraw16 = 92, kPolyTextOutW = 97, kSmallTextOut = 108,
+                        kStretchBlt = 77, kAlphaBlend = 114, kTransparentBlt = 116, kCreateMonoBrush = 93;
+
 EmfWriter canvas(int handles = 16)
 {
     return EmfWriter({0, 0, 2540, 2540}, handles);
@@ -25,6 +28,22 @@ EmfWriter filled(QRgb colour)
 {
     EmfWriter w = canvas();
     w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, colour).select(2);
+    return w;
+}
+
+// AlphaBlend's blend function: the constant alpha, and whether each pixel brings its own.
+std::uint32_t blendFunction(int constantAlpha, bool perPixel)
+{
+    return std::uint32_t(constantAlpha) << 16 | (perPixel ? 1u << 24 : 0u);
+}
+
+// A monochrome 2 × 2 mask, set (1) at the top left only, with its colour table given the
+// other way round (white for clear bits) so that only the bits count.
+QByteArray topLeftMask()
+{
+    ByteWriter w;
+    w.raw(dibHeader(2, 2, 1, 0, {kWhite, kBlack}));
+    w.u32(0).u32(0x80); // bottom row: clear; top row: the first bit set
     return w;
 }
 
@@ -41,6 +60,8 @@ private Q_SLOTS:
     void drawsEachRecordFamily_data();
     void drawsEachRecordFamily();
     void wideTextEqualsTheSameTextInItsCharacterSet();
+    void wideTextInTheSymbolFontIsItsSigns();
+    void gradientFillShades();
     void textAdvancesPlaceEachCharacter();
     void textOptionsAndAlignment_data();
     void textOptionsAndAlignment();
@@ -249,6 +270,99 @@ void TestEmf::drawsEachRecordFamily_data()
     QTest::newRow("stretched DIB bits, 32 bits")
         << canvas().stretchDiBits({0, 0, 48, 48}, {2, 2}, packedDib(fourColours(), 32), 40).bytes()
         << QList<Probe>{{{12, 12}, kRed}, {{36, 36}, kWhite}, {{72, 72}, kNothing}};
+    // Under each new blit, a yellow picture: what the blit leaves out shows yellow.
+    const auto yellow = [] { return filled(kYellow).rectangle(0, 0, 96, 96); };
+    QTest::newRow("alpha blend, each pixel's alpha in bit fields")
+        << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(255, true), {0, 0, 2, 2},
+                         alphaDib(2, 2, {kRed, 0, kBlue, kWhite}, true), 52).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{24, 72}, kBlue}, {{72, 72}, kWhite}};
+    QTest::newRow("alpha blend, half of each pixel, its alpha byte left aside")
+        << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(128, false), {0, 0, 2, 2},
+                         alphaDib(2, 2, {kRed, kBlack & 0xFFFFFF, kBlue, kWhite}, false), 40).bytes()
+        << QList<Probe>{{{24, 24}, qRgb(255, 127, 0)}, {{72, 24}, qRgb(127, 127, 0)}};
+    QTest::newRow("alpha blend of a colour brighter than its alpha covers no more than it")
+        << yellow().blit(kAlphaBlend, {0, 0, 96, 96}, blendFunction(255, true), {0, 0, 2, 2},
+                         alphaDib(2, 2, {qRgba(255, 0, 0, 0), kRed, kRed, kRed}, false), 40).bytes()
+        << QList<Probe>{{{24, 24}, kYellow}, {{72, 24}, kRed}};
+    QTest::newRow("transparent blit leaves out its colour")
+        << yellow().blit(kTransparentBlt, {0, 0, 96, 96}, 0x0000FF00, {0, 0, 2, 2}, packedDib(fourColours(), 24), 40).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{24, 72}, kBlue}, {{72, 72}, kWhite}};
+    QTest::newRow("stretch blit of part of the source")
+        << yellow().blit(kStretchBlt, {0, 0, 48, 48}, 0x00CC0020, {1, 1, 1, 1}, packedDib(fourColours(), 24), 40).bytes()
+        << QList<Probe>{{{24, 24}, kWhite}, {{72, 72}, kYellow}};
+    // MaskBlt copies the source at its own size: here each logical unit is 48 pixels.
+    QTest::newRow("mask blit copies where the mask is set, keeps the picture where it is clear")
+        << yellow().worldTransform(48, 0, 0, 48, 0, 0)
+               .maskBlt({0, 0, 2, 2}, 0xAA000000u | 0x00CC0020, packedDib(fourColours(), 24), 40, topLeftMask(), 48).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{24, 72}, kYellow}, {{72, 72}, kYellow}};
+    QTest::newRow("mask blit without a mask is a blit")
+        << yellow().worldTransform(48, 0, 0, 48, 0, 0)
+               .maskBlt({0, 0, 2, 2}, 0xAA000000u | 0x00CC0020, packedDib(fourColours(), 24), 40, {}, 0).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kGreen}};
+    QTest::newRow("mask blit, the source where the mask is clear inverted")
+        << yellow().worldTransform(48, 0, 0, 48, 0, 0)
+               .maskBlt({0, 0, 2, 2}, 0x33000000u | 0x00AA0029, packedDib(fourColours(), 24), 40, topLeftMask(), 48).bytes()
+        << QList<Probe>{{{24, 24}, kYellow}, {{72, 24}, qRgb(255, 0, 255)}, {{72, 72}, kBlack}};
+    QTest::newRow("parallelogram blit turns the source a quarter")
+        << canvas().plgBlt(QPolygon{{96, 0}, {96, 96}, {0, 0}}, {2, 2}, packedDib(fourColours(), 24), 40, {}, 0).bytes()
+        << QList<Probe>{{{72, 24}, kRed}, {{72, 72}, kGreen}, {{24, 24}, kBlue}, {{24, 72}, kWhite}};
+    QTest::newRow("parallelogram blit through its mask")
+        << yellow().plgBlt(QPolygon{{0, 0}, {96, 0}, {0, 96}}, {2, 2}, packedDib(fourColours(), 24), 40, topLeftMask(), 48).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kYellow}, {{72, 72}, kYellow}};
+    // How gradients shade is gradientFillShades's; here, where they reach.
+    QTest::newRow("gradient across a rectangle")
+        << canvas().gradientFill(0, {{{0, 0}, kRed}, {{48, 96}, kRed}}, {{0, 1}}).bytes()
+        << QList<Probe>{{{0, 48}, kRed}, {{47, 95}, kRed}, {{50, 48}, kNothing}};
+    QTest::newRow("gradient down a rectangle")
+        << canvas().gradientFill(1, {{{0, 0}, kBlue}, {{96, 48}, kBlue}}, {{0, 1}}).bytes()
+        << QList<Probe>{{{48, 0}, kBlue}, {{48, 47}, kBlue}, {{48, 50}, kNothing}};
+    QTest::newRow("gradient triangle of one colour, and a corner past the vertices ignored")
+        << canvas().gradientFill(2, {{{0, 0}, kGreen}, {{96, 0}, kGreen}, {{0, 96}, kGreen}},
+                                                   {{0, 1, 2}, {0, 1, 7}}).bytes()
+        << QList<Probe>{{{10, 10}, kGreen}, {{40, 40}, kGreen}, {{80, 80}, kNothing}};
+    QTest::newRow("fill region with its brush, the selected one kept")
+        << filled(kBlue).brush(3, 0, kRed).fillRegion(3, {{0, 0, 48, 48}, {48, 48, 48, 48}}).rectangle(0, 60, 20, 96).bytes()
+        << QList<Probe>{{{24, 24}, kRed}, {{72, 72}, kRed}, {{72, 24}, kNothing}, {{10, 80}, kBlue}};
+    QTest::newRow("paint region with the selected brush")
+        << filled(kBlue).paintRegion({{0, 0, 48, 48}}).bytes()
+        << QList<Probe>{{{24, 24}, kBlue}, {{72, 72}, kNothing}};
+    QTest::newRow("frame region: its edge as wide and high as given")
+        << canvas().brush(3, 0, kRed).frameRegion(3, {{16, 16, 64, 64}}, 8, 4).bytes()
+        << QList<Probe>{{{18, 48}, kRed}, {{77, 48}, kRed}, {{48, 17}, kRed}, {{48, 24}, kNothing}, {{48, 48}, kNothing}};
+    QTest::newRow("poly draw: move, lines and a curve, then closed")
+        << canvas().pen(1, 0, 4, kBlue).select(1)
+               .polyDraw(QPolygon{{10, 10}, {86, 10}, {86, 50}, {86, 70}, {60, 86}, {40, 86}}, {6, 2, 2, 4, 4, 4 | 1}).bytes()
+        << QList<Probe>{{{48, 10}, kBlue}, {{86, 30}, kBlue}, {{25, 48}, kBlue}, {{48, 48}, kNothing}};
+    QTest::newRow("poly draw, 16 bits, stops at a point of no kind")
+        << canvas().pen(1, 0, 4, kBlue).select(1)
+               .record(kPolyDraw16, [] {
+                   ByteWriter w;
+                   w.zeros(16).u32(4).u16(10).u16(20).u16(86).u16(20).u16(86).u16(80).u16(10).u16(80);
+                   return w.u8(6).u8(2).u8(9).u8(2);
+               }()).bytes()
+        << QList<Probe>{{{48, 20}, kBlue}, {{86, 50}, kNothing}, {{48, 80}, kNothing}};
+    QTest::newRow("path flattened, then filled")
+        << filled(kRed).ints(kBeginPath, {}).moveTo(10, 10).poly(kPolyBezierTo16, {{90, 10}, {90, 90}, {10, 90}})
+               .ints(kCloseFigure, {}).ints(kEndPath, {}).ints(kFlattenPath, {}).ints(kFillPath, {16, 0, 0, 96, 96}).bytes()
+        << QList<Probe>{{{40, 50}, kRed}, {{5, 50}, kNothing}};
+    QTest::newRow("path widened by the pen, then filled")
+        << canvas().pen(1, 0, 20, kBlue).select(1).brush(2, 0, kRed).select(2).ints(kBeginPath, {}).moveTo(10, 48)
+               .lineTo(86, 48).ints(kEndPath, {}).ints(kWidenPath, {}).ints(kFillPath, {16, 0, 0, 96, 96}).bytes()
+        << QList<Probe>{{{48, 42}, kRed}, {{48, 54}, kRed}, {{48, 70}, kNothing}};
+    // A 2 × 2 monochrome brush with no colour table, only its top left bit set.
+    const auto monoBrush = [](std::uint32_t usage) {
+        ByteWriter w;
+        w.u32(3).u32(usage).u32(8 + 24).u32(40).u32(8 + 24 + 40).u32(8);
+        return w.raw(dibHeader(2, 2, 1, 0, {})).u32(0).u32(0x80);
+    };
+    QTest::newRow("mono brush: its 0 bits in the text colour, its 1 bits in the background colour")
+        << canvas().pen(1, kNullPen, 0, 0).select(1).textColour(kRed).backColour(kBlue)
+               .record(kCreateMonoBrush, monoBrush(2)).select(3).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{0, 0}, kBlue}, {{1, 0}, kRed}, {{0, 1}, kRed}, {{1, 1}, kRed}, {{2, 2}, kBlue}};
+    QTest::newRow("mono brush takes the colours in force when it paints")
+        << canvas().pen(1, kNullPen, 0, 0).select(1).record(kCreateMonoBrush, monoBrush(0)).select(3)
+               .textColour(kGreen).backColour(kYellow).rectangle(0, 0, 96, 96).bytes()
+        << QList<Probe>{{{0, 0}, kYellow}, {{1, 0}, kGreen}, {{3, 3}, kGreen}};
     QTest::newRow("bit blit without a bitmap fills with the brush")
         << filled(kGreen).record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16)).bytes()
         << QList<Probe>{{{30, 30}, kGreen}, {{60, 60}, kNothing}};
@@ -280,6 +394,54 @@ void TestEmf::drawsEachRecordFamily()
     QFETCH(QList<Probe>, probes);
     const QString problems = renderProblems(data, probes);
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::gradientFillShades()
+{
+    // Each colour within a step of the band or piece it lies in: a little either way.
+    const auto near = [](QRgb got, QRgb wanted) {
+        return std::abs(qRed(got) - qRed(wanted)) <= 12 && std::abs(qGreen(got) - qGreen(wanted)) <= 12
+               && std::abs(qBlue(got) - qBlue(wanted)) <= 12 && qAlpha(got) == 255;
+    };
+    const QImage across =
+        metafile::render(canvas().gradientFill(0, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}}).bytes()).image;
+    QVERIFY(!across.isNull());
+    for (const auto &[x, colour] : {std::pair{0, kRed}, std::pair{48, qRgb(128, 0, 128)}, std::pair{95, kBlue}})
+        QVERIFY2(near(across.pixel(x, 30), colour), qPrintable(QString::number(across.pixel(x, 30), 16)));
+    const QImage down =
+        metafile::render(canvas().gradientFill(1, {{{0, 0}, kRed}, {{96, 96}, kBlue}}, {{0, 1}}).bytes()).image;
+    QVERIFY(!down.isNull());
+    QVERIFY(near(down.pixel(30, 0), kRed) && near(down.pixel(30, 95), kBlue)
+            && near(down.pixel(0, 48), qRgb(128, 0, 128)));
+
+    const QImage triangle =
+        metafile::render(
+            canvas().gradientFill(2, {{{0, 0}, kRed}, {{96, 0}, kGreen}, {{0, 96}, kBlue}}, {{0, 1, 2}}).bytes())
+            .image;
+    QVERIFY(!triangle.isNull());
+    // Near each corner its own colour leads; halfway along an edge its two ends share.
+    const auto at = [&](int x, int y) { return triangle.pixel(x, y); };
+    QVERIFY(qRed(at(4, 4)) > 200 && qGreen(at(4, 4)) < 40 && qBlue(at(4, 4)) < 40);
+    QVERIFY(qGreen(at(86, 4)) > 180 && qRed(at(86, 4)) < 60);
+    QVERIFY(qBlue(at(4, 86)) > 180 && qRed(at(4, 86)) < 60);
+    const QRgb middle = at(46, 2);
+    QVERIFY2(std::abs(qRed(middle) - qGreen(middle)) < 40 && qBlue(middle) < 30,
+             qPrintable(QString::number(middle, 16)));
+    QCOMPARE(qAlpha(at(80, 80)), 0); // past the long edge
+}
+
+void TestEmf::wideTextInTheSymbolFontIsItsSigns()
+{
+    // Office writes the Symbol font's bytes as U+F0xx, or as the bytes themselves.
+    auto draw = [](const QString &face, const QString &text) {
+        return metafile::render(canvas().font(1, -30, face, 2).select(1).ints(18, {1}).textOutW(10, 10, text).bytes())
+            .image;
+    };
+    const QImage unicode = draw(QStringLiteral("serif"), QStringLiteral("α×π"));
+    QVERIFY(!unicode.isNull());
+    QCOMPARE(draw(QStringLiteral("Symbol"), QStringLiteral("\uF061\uF0B4\uF070")), unicode);
+    QCOMPARE(draw(QStringLiteral("Symbol"), QStringLiteral("a\u00B4p")), unicode);
+    QVERIFY(draw(QStringLiteral("serif"), QStringLiteral("a\u00B4p")) != unicode);
 }
 
 void TestEmf::wideTextEqualsTheSameTextInItsCharacterSet()
@@ -321,6 +483,34 @@ void TestEmf::textOptionsAndAlignment_data()
     noRect.zeros(16).u32(1).f32(1).f32(1).i32(10).i32(60).u32(2).u32(8 + 16 + 12 + 24).u32(0x100).u32(0);
     noRect.u16(text[0].unicode()).u16(text[1].unicode());
     QTest::newRow("ETO_NO_RECT") << writer(24).record(84, noRect).bytes() << QRect(10, 40, 40, 25) << QRect(60, 0, 36, 96);
+    // SmallTextOut: one byte a character with ETO_SMALL_CHARS, else two; no rectangle with
+    // ETO_NO_RECT.
+    QTest::newRow("SmallTextOut, one byte a character")
+        << writer(24).record(kSmallTextOut, ByteWriter().i32(10).i32(60).u32(2).u32(0x300).u32(1).f32(1).f32(1).raw("WW\0\0")).bytes()
+        << QRect(10, 40, 40, 25) << QRect(60, 0, 36, 96);
+    QTest::newRow("SmallTextOut, two bytes a character, with its rectangle")
+        << writer(24).record(kSmallTextOut, ByteWriter().i32(60).i32(60).u32(1).u32(0).u32(1).f32(1).f32(1).zeros(16).u16('W').u16(0)).bytes()
+        << QRect(60, 40, 20, 25) << QRect(0, 0, 56, 96);
+    // PolyTextOutW: two strings, each with its own place, after both of their descriptions.
+    ByteWriter poly;
+    const int strings = 8 + 16 + 12 + 4 + 2 * 40;
+    poly.zeros(16).u32(1).f32(1).f32(1).u32(2);
+    poly.i32(4).i32(30).u32(1).u32(strings).u32(0).zeros(16).u32(0);
+    poly.i32(70).i32(80).u32(1).u32(strings + 4).u32(0).zeros(16).u32(0);
+    poly.u16('W').u16(0).u16('W').u16(0);
+    QTest::newRow("PolyTextOutW, first string") << writer(24).record(kPolyTextOutW, poly).bytes()
+                                                << QRect(4, 10, 20, 25) << QRect(30, 0, 36, 96);
+    QTest::newRow("PolyTextOutW, second string") << writer(24).record(kPolyTextOutW, poly).bytes()
+                                                 << QRect(70, 60, 20, 25) << QRect(30, 0, 36, 96);
+    // The first of them without its rectangle (ETO_NO_RECT): it is 24 bytes, not 40.
+    ByteWriter mixed;
+    const int after = 8 + 16 + 12 + 4 + 24 + 40;
+    mixed.zeros(16).u32(1).f32(1).f32(1).u32(2);
+    mixed.i32(4).i32(30).u32(1).u32(after).u32(0x100).u32(0);
+    mixed.i32(70).i32(80).u32(1).u32(after + 4).u32(0).zeros(16).u32(0);
+    mixed.u16('W').u16(0).u16('W').u16(0);
+    QTest::newRow("PolyTextOutW, a string without its rectangle before one with it")
+        << writer(24).record(kPolyTextOutW, mixed).bytes() << QRect(70, 60, 20, 25) << QRect(30, 0, 36, 96);
     // clang-format on
 }
 
@@ -610,6 +800,19 @@ void TestEmf::extremeCoordinatesAndTransformsStayInside_data()
         << canvas().pen(1, 0, 1, kBlue).select(1).record(41, ByteWriter().i32(48).i32(48).u32(0xFFFFFFFF).f32(1e30f).f32(3e38f)).bytes();
     QTest::newRow("huge font") << canvas().font(1, small, QStringLiteral("DejaVu Sans")).select(1)
                                       .textOutW(0, 0, QStringLiteral("Ж")).bytes();
+    // The records that read regions, gradients, point lists and parallelograms.
+    const QRect widest(QPoint(small, small), QPoint(big - 1, big - 1)); // written as small to big
+    QTest::newRow("regions of the largest rectangles, framed by the largest edge")
+        << filled(kRed).fillRegion(2, {widest}).paintRegion({widest}).frameRegion(2, {widest, {0, 0, 10, 10}}, big, small).bytes();
+    QTest::newRow("gradients between the farthest points")
+        << canvas().gradientFill(0, {{{small, small}, kRed}, {{big, big}, kBlue}}, {{0, 1}})
+               .gradientFill(2, {{{small, 0}, kRed}, {{big, small}, kGreen}, {{0, big}, kBlue}}, {{0, 1, 2}}).bytes();
+    QTest::newRow("poly draw to the farthest points")
+        << canvas().pen(1, 0, 1, kBlue).select(1).polyDraw(QPolygon{{small, small}, {big, big}, {small, big}, {big, small}, {0, 0}},
+                                                          {6, 2, 4, 4, 4 | 1}).bytes();
+    QTest::newRow("bitmap onto the largest parallelogram")
+        << canvas().plgBlt(QPolygon{{small, small}, {big, small}, {small, big}}, {2, 2}, packedDib(fourColours(), 24), 40, {}, 0)
+               .plgBlt(QPolygon{{0, 0}, {0, 0}, {0, 0}}, {2, 2}, packedDib(fourColours(), 24), 40, {}, 0).bytes();
     // clang-format on
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "emfwriter.h"
 #include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void hatchedBrushLeavesGapsOrBackground();
     void textUsesTheFontsCharacterSet_data();
     void textUsesTheFontsCharacterSet();
+    void symbolFontBytesAreItsSigns_data();
+    void symbolFontBytesAreItsSigns();
     void textIsDrawnWhereAndHowItIsAligned();
     void bitmaps_data();
     void bitmaps();
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void bitmapShorterThanItsHeaderShowsItsRows();
     void extremeCoordinatesStayInsideThePicture();
     void paintingStopsWhenItsWorkIsSpent();
+    void carriedEnhancedMetafileIsThePicture_data();
+    void carriedEnhancedMetafileIsThePicture();
 };
 
 void TestWmf::detectsByContent_data()
@@ -200,6 +205,15 @@ void TestWmf::drawsEachRecordFamily_data()
                .brush(0, kGreen).select(0).rectangle(20, 20, 80, 80).bytes()
         << QList<Probe>{{{20, 50}, kBlue}, {{50, 50}, kGreen}};
 
+    // Office ends each clip it begins with IntersectClipRect by selecting region 0, which
+    // holds no region.
+    QTest::newRow("selecting a clip region ends the clip rectangle")
+        << filled(kRed).words(0x0416, {0, 0, 0, 0}).words(0x012C, {0}).words(0x0416, {50, 50, 0, 0})
+               .rectangle(0, 0, 100, 100).words(0x012C, {0}).brush(0, kBlue).select(2).rectangle(60, 60, 100, 100).bytes()
+        << QList<Probe>{{{25, 25}, kRed}, {{75, 25}, kNothing}, {{80, 80}, kBlue}};
+    QTest::newRow("placeable header padded to 24 bytes, as GDI+ writes it")
+        << filled(kRed).placeable({0, 0, 100, 100}, 96).paddedPlaceable().rectangle(0, 0, 50, 50).bytes()
+        << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
     QTest::newRow("a later window extent scales the drawing")
         << filled(kRed).windowExt(200, 200).rectangle(0, 0, 100, 100).bytes()
         << QList<Probe>{{{25, 25}, kRed}, {{75, 75}, kNothing}};
@@ -303,6 +317,36 @@ void TestWmf::textUsesTheFontsCharacterSet()
     QCOMPARE(image == reference, sameAsCyrillic);
 }
 
+void TestWmf::symbolFontBytesAreItsSigns_data()
+{
+    // clang-format off
+    // Bytes in the Symbol font, and the same signs in a character set that has them, in the
+    // serif face that stands in for Symbol.
+    QTest::addColumn<QByteArray>("symbol");
+    QTest::addColumn<int>("charset");
+    QTest::addColumn<QByteArray>("same");
+    QTest::newRow("× is 1252's 0xD7") << QByteArray("2\xB4" "3") << 0 << QByteArray("2\xD7" "3");
+    QTest::newRow("π and α are 1253's") << QByteArray("pa") << 161 << QByteArray("\xF0\xE1");
+    QTest::newRow("° and ± keep their bytes") << QByteArray("\xB0\xB1") << 0 << QByteArray("\xB0\xB1");
+    QTest::newRow("digits stay digits") << QByteArray("90") << 0 << QByteArray("90");
+    // clang-format on
+}
+
+void TestWmf::symbolFontBytesAreItsSigns()
+{
+    QFETCH(QByteArray, symbol);
+    QFETCH(int, charset);
+    QFETCH(QByteArray, same);
+    auto draw = [](int set, const QByteArray &face, const QByteArray &text) {
+        return metafile::render(
+                   canvas().font(-40, set, face).select(0).words(0x0102, {1}).textOut(10, 10, text).bytes())
+            .image;
+    };
+    const QImage image = draw(2, "Symbol", symbol);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image, draw(charset, "serif", same));
+}
+
 void TestWmf::textIsDrawnWhereAndHowItIsAligned()
 {
     // Left, top aligned at (10, 10): the letters lie right of and below that point.
@@ -334,6 +378,47 @@ void TestWmf::textIsDrawnWhereAndHowItIsAligned()
     QVERIFY(hasColourIn(b, QRect(40, 10, 50, 35), kYellow));
     QVERIFY(!hasColourIn(b, QRect(91, 0, 9, 100), kBlue));
     QVERIFY(!hasColourIn(b, QRect(91, 0, 9, 100), kYellow));
+}
+
+void TestWmf::carriedEnhancedMetafileIsThePicture_data()
+{
+    // clang-format off
+    // The WMF's own records draw blue on the left; the EMF it carries draws red on the right.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<Probe>>("probes");
+    const QByteArray emf = EmfWriter().pen(1, 5, 0, 0).select(1).brush(2, 0, kRed).select(2).rectangle(48, 0, 96, 96).bytes();
+    const auto wmf = [] { return WmfWriter().placeable({0, 0, 96, 96}, 96).windowExt(96, 96); };
+    const auto ownRecords = [](WmfWriter w) {
+        return w.pen(kNullPen, 0, 0).select(0).brush(0, kBlue).select(1).rectangle(0, 0, 48, 96).bytes();
+    };
+    const QList<Probe> fromEmf{{{72, 48}, kRed}, {{24, 48}, kNothing}};
+    const QList<Probe> fromWmf{{{24, 48}, kBlue}, {{72, 48}, kNothing}};
+    QTest::newRow("in one part") << ownRecords(wmf().embeddedEmf(emf, 1)) << fromEmf;
+    QTest::newRow("in three parts") << ownRecords(wmf().embeddedEmf(emf, 3)) << fromEmf;
+    QTest::newRow("a part missing: the WMF's own records")
+        << ownRecords(wmf().emfPart(emf.first(100), 2, emf.size() - 100, emf.size())) << fromWmf;
+    QTest::newRow("parts that disagree on the whole's size: the WMF's own records")
+        << ownRecords(wmf().emfPart(emf.first(100), 2, emf.size() - 100, emf.size())
+                          .emfPart(emf.sliced(100), 2, 0, emf.size() + 4)) << fromWmf;
+    QTest::newRow("more bytes than the whole: the WMF's own records")
+        << ownRecords(wmf().emfPart(emf, 2, 0, emf.size()).emfPart(emf.first(8), 2, 0, emf.size())) << fromWmf;
+    QByteArray notEmf = emf;
+    notEmf[0] = 0x31;
+    QTest::newRow("what it carries is no EMF: the WMF's own records") << ownRecords(wmf().embeddedEmf(notEmf, 1)) << fromWmf;
+    QTest::newRow("the EMF draws nothing: the WMF's own records")
+        << ownRecords(wmf().embeddedEmf(EmfWriter().bytes(), 1)) << fromWmf;
+    // clang-format on
+}
+
+void TestWmf::carriedEnhancedMetafileIsThePicture()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<Probe>, probes);
+    const QString problems = renderProblems(data, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    // Cut anywhere, it is the EMF whole or the WMF's records, never a refusal without reason.
+    const QString cuts = cutProblems(data, 7);
+    QVERIFY2(cuts.isEmpty(), qPrintable(cuts));
 }
 
 void TestWmf::bitmaps_data()

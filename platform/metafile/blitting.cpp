@@ -5,6 +5,7 @@
 #include "gdinumbers.h"
 #include "geometryclipping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
@@ -37,6 +38,32 @@ QPainter::CompositionMode compositionFor(int rop2)
     }
 }
 
+QImage recoloured(const QImage &blackAndWhite, const QColor &zero, const QColor &one)
+{
+    QImage out = blackAndWhite.convertToFormat(QImage::Format_ARGB32);
+    const QRgb zeroRgb = zero.rgb(), oneRgb = one.rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qGray(line[x]) >= 128 ? oneRgb : zeroRgb;
+    }
+    return out;
+}
+
+std::uint32_t ropFromIndex(int index)
+{
+    static constexpr std::uint32_t named[] = {
+        gdi::BLACKNESS, gdi::NOTSRCERASE, gdi::NOTSRCCOPY, gdi::SRCERASE,   gdi::DSTINVERT, gdi::PATINVERT,
+        gdi::SRCINVERT, gdi::SRCAND,      gdi::DSTCOPY,    gdi::MERGEPAINT, gdi::MERGECOPY, gdi::SRCCOPY,
+        gdi::SRCPAINT,  gdi::PATCOPY,     gdi::PATPAINT,   gdi::WHITENESS,
+    };
+    for (const std::uint32_t rop : named)
+        if (int(rop >> 16) == index)
+            return rop;
+    // One without a name keeps its index, which the blits draw as a copy of the source.
+    return std::uint32_t(index & 0xFF) << 16;
+}
+
 bool readsSource(std::uint32_t rop3)
 {
     switch (rop3) {
@@ -62,6 +89,46 @@ QImage sourceFor(const QImage &image, std::uint32_t rop3)
     }
     default: return image;
     }
+}
+
+QImage alphaBlendSource(const QImage &decoded, int constantAlpha, bool perPixelAlpha)
+{
+    QImage out = decoded.convertToFormat(QImage::Format_ARGB32);
+    const int scale = std::clamp(constantAlpha, 0, 255);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            const int alpha = perPixelAlpha ? qAlpha(p) : 255;
+            const auto part = [&](int v) { return std::min(v, alpha) * scale / 255; };
+            line[x] = qRgba(part(qRed(p)), part(qGreen(p)), part(qBlue(p)), alpha * scale / 255);
+        }
+    }
+    // The pixels are premultiplied now; the image says so without converting them again.
+    out.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
+}
+
+QImage withoutTransparentColour(const QImage &image, QRgb transparent)
+{
+    return withoutColour(image, transparent | 0xFF000000u);
+}
+
+QImage maskedSource(const QImage &source, const QImage &mask, QPoint sourceOrigin, QPoint maskOrigin, bool foreground)
+{
+    QImage out = source.convertToFormat(QImage::Format_ARGB32);
+    const QPoint shift = maskOrigin - sourceOrigin;
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const int my = y + shift.y();
+        for (int x = 0; x < out.width(); ++x) {
+            const int mx = x + shift.x();
+            const bool set = mask.valid(mx, my) && qGray(mask.pixel(mx, my)) >= 128;
+            if (set != foreground)
+                line[x] = 0;
+        }
+    }
+    return out;
 }
 
 std::optional<BitmapPlacement> placeBitmap(const QRectF &destination, QSize imageSize, const QRectF &source,

@@ -26,7 +26,9 @@ struct Pen {
 };
 
 struct Brush {
-    enum Style { Solid, Null, Hatched, Pattern };
+    // Monochrome: a pattern of black and white pixels, which paint in the text colour and the
+    // background colour in force when the brush fills, as a monochrome bitmap's 0 and 1 bits do.
+    enum Style { Solid, Null, Hatched, Pattern, Monochrome };
     Style style = Solid;
     QColor colour = Qt::white;
     int hatch = 0;

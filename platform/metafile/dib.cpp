@@ -183,7 +183,7 @@ qsizetype dibHeaderAndTableSize(QByteArrayView packed, bool usesPaletteIndices)
     return size <= packed.size() ? qsizetype(size) : 0;
 }
 
-QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices)
+QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices, bool keepAlpha)
 {
     DibHeader h;
     if (!readHeader(header, usesPaletteIndices, h))
@@ -262,7 +262,9 @@ QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteInd
             case 32: {
                 const std::uint32_t v =
                     src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16) | (std::uint32_t(src[4 * x + 3]) << 24);
-                out[x] = fromMask(v, masks);
+                out[x] = keepAlpha && !((masks[0] | masks[1] | masks[2]) & 0xFF000000u)
+                             ? (fromMask(v, masks) & 0x00FFFFFFu) | (v & 0xFF000000u)
+                             : fromMask(v, masks);
                 break;
             }
             }

@@ -11,7 +11,9 @@ namespace metafile {
 // pixels the data does not reach (a short file, RLE skips) stay transparent. A null
 // image means the header itself is unusable. usesPaletteIndices: the colour table holds
 // 16-bit indices into a palette that a metafile picture does not have, so they show grey.
-QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
+// keepAlpha: the byte of a 32-bit pixel that no colour mask covers, its fourth, is kept as
+// it is in the image's alpha (AlphaBlend's sources carry it); else every such pixel is opaque.
+QImage decodeDib(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false, bool keepAlpha = false);
 
 // The number of pixels the header declares; 0 when it cannot be read or is past the caps.
 qint64 dibPixelCount(QByteArrayView header, bool usesPaletteIndices = false);

@@ -4,11 +4,14 @@
 #include "caps.h"
 #include "dib.h"
 #include "gdinumbers.h"
+#include "geometryclipping.h"
 #include "messages.h"
 #include "objectdecoding.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 #include "wmfplayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -30,7 +33,10 @@ enum Type : std::uint32_t {
     SetDiBitsToDevice = 80, StretchDiBits = 81, ExtCreateFontIndirectW = 82, ExtTextOutA = 83,
     ExtTextOutW = 84, PolyBezier16 = 85, Polygon16 = 86, Polyline16 = 87, PolyBezierTo16 = 88,
     PolylineTo16 = 89, PolyPolyline16 = 90, PolyPolygon16 = 91, CreateMonoBrush = 93,
-    CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70,
+    CreateDibPatternBrushPt = 94, ExtCreatePen = 95, Comment = 70, PolyDraw = 56, FlattenPath = 65,
+    WidenPath = 66, FillRgn = 71, FrameRgn = 72, PaintRgn = 74, MaskBlt = 78, PlgBlt = 79, PolyDraw16 = 92,
+    PolyTextOutA = 96, PolyTextOutW = 97, SmallTextOut = 108, AlphaBlend = 114, TransparentBlt = 116,
+    GradientFill = 118,
 };
 // clang-format on
 
@@ -79,6 +85,46 @@ QList<QPolygonF> readPolyPoly(RecordReader &r, bool small)
         shapes.append(readPoints(r, n, small));
     }
     return shapes;
+}
+
+// A region's rectangles (RegionData: its header, then the rectangles), in logical units.
+QList<QRectF> readRegion(RecordReader &r, qint64 dataSize)
+{
+    QList<QRectF> rects;
+    r.u32(); // the header's size
+    r.u32(); // its type, rectangles
+    const qint64 count = r.u32();
+    r.skip(4 + 16); // the rectangles' size and their bounds
+    if (!r.ok() || dataSize < 32 || count * 16 > r.remaining() || count * 16 > dataSize - 32
+        || count > kMaxRecordPoints)
+        return rects;
+    rects.reserve(qsizetype(count));
+    // Far past any picture a rectangle is as good as there, and stays clear of integer limits.
+    for (qint64 i = 0; i < count; ++i) {
+        const QRectF box = readBox(r).normalized();
+        rects.append(QRectF(QPointF(clampCoordinate(box.left()), clampCoordinate(box.top())),
+                            QPointF(clampCoordinate(box.right()), clampCoordinate(box.bottom()))));
+    }
+    return rects;
+}
+
+// A monochrome bitmap's header with a colour table of its own, black for the 0 bits and white
+// for the 1 bits, whatever table (colours, palette indices or none) the record gives it:
+// what its bits mean is the blit's or the brush's to say. Other headers stay as they are.
+QByteArray monochromeHeader(QByteArrayView header)
+{
+    RecordReader r(header);
+    const std::uint32_t size = r.u32();
+    const bool core = size == 12;
+    r.skip(core ? 6 : 10);
+    const int bitCount = r.u16();
+    if (!r.ok() || bitCount != 1 || size > std::uint32_t(header.size()))
+        return header.toByteArray();
+    QByteArray copy = header.first(size).toByteArray();
+    if (!core && size >= 36)
+        copy.replace(32, 4, QByteArray("\x02\0\0\0", 4)); // two colours used
+    copy.append(core ? QByteArray("\0\0\0\xFF\xFF\xFF", 6) : QByteArray("\0\0\0\0\xFF\xFF\xFF\0", 8));
+    return copy;
 }
 
 std::optional<QTransform> readXform(RecordReader &r)
@@ -524,7 +570,13 @@ bool EmfPlayer::playObject(std::uint32_t type, RecordReader &r, const RecordRead
         Brush brush;
         brush.style = Brush::Pattern;
         brush.colour = Qt::black;
-        brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        if (type == CreateMonoBrush) {
+            // Its bits are drawn in the text and background colours, not in any table's.
+            brush.style = Brush::Monochrome;
+            brush.pattern = decodeBitmap(monochromeHeader(record.at(offHeader, header)), record.at(offBits, bits));
+        } else {
+            brush.pattern = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        }
         gdiState().putObject(index, brush);
         break;
     }
@@ -621,16 +673,208 @@ bool EmfPlayer::playShape(std::uint32_t type, RecordReader &r)
             setPixel(p, colour);
         break;
     }
+    case PolyDraw: case PolyDraw16: {
+        const bool small = type == PolyDraw16;
+        r.skip(16);
+        const qint64 count = r.u32();
+        const QPolygonF points = readPoints(r, count, small);
+        const QByteArrayView kinds = r.bytes(count);
+        if (r.ok() && points.size() == count)
+            polyDraw(points, kinds);
+        break;
+    }
+    case FillRgn: case FrameRgn: case PaintRgn: playRegion(type, r); break;
+    case GradientFill: playGradient(r); break;
     default: return false;
     }
     // clang-format on
     return true;
 }
 
+void EmfPlayer::polyDraw(const QPolygonF &points, QByteArrayView kinds)
+{
+    QPointF figureStart = dc().current;
+    for (qsizetype i = 0; i < points.size();) {
+        const int kind = std::uint8_t(kinds[i]);
+        switch (kind & ~gdi::PT_CLOSEFIGURE) {
+        case gdi::PT_MOVETO:
+            moveTo(points[i]);
+            figureStart = points[i];
+            ++i;
+            break;
+        case gdi::PT_BEZIERTO:
+            // A curve takes three points; a curve cut short ends the drawing, as GDI refuses it.
+            if (i + 2 >= points.size())
+                return;
+            polyBezier(points.mid(i, 3), true);
+            i += 3;
+            break;
+        case gdi::PT_LINETO: {
+            // Lines in a row are one stroke, so that their joins are drawn as joins.
+            qsizetype end = i + 1;
+            while (end < points.size() && !(std::uint8_t(kinds[end - 1]) & gdi::PT_CLOSEFIGURE)
+                   && (std::uint8_t(kinds[end]) & ~gdi::PT_CLOSEFIGURE) == gdi::PT_LINETO)
+                ++end;
+            polylineTo(points.mid(i, end - i));
+            i = end;
+            break;
+        }
+        default: return; // no such point: GDI draws nothing from here on
+        }
+        if (std::uint8_t(kinds[i - 1]) & gdi::PT_CLOSEFIGURE) {
+            if (pathOpen())
+                closeFigure();
+            else
+                lineTo(figureStart);
+            dc().current = figureStart;
+        }
+    }
+}
+
+void EmfPlayer::playRegion(std::uint32_t type, RecordReader &r)
+{
+    r.skip(16);
+    const qint64 dataSize = r.u32();
+    const std::uint32_t brushIndex = type == PaintRgn ? 0 : r.u32();
+    QSizeF frame;
+    if (type == FrameRgn) {
+        const double w = r.i32();
+        frame = QSizeF(w, double(r.i32()));
+    }
+    const QList<QRectF> rects = readRegion(r, dataSize);
+    if (!r.ok() || rects.isEmpty())
+        return;
+    QList<QPolygonF> shapes;
+    if (type == FrameRgn) {
+        // The rectangles of region data are banded and apart, as a region's own are.
+        QList<QRect> aligned;
+        for (const QRectF &box : rects)
+            aligned.append(box.toAlignedRect());
+        QRegion region;
+        region.setRects(aligned.constData(), int(aligned.size()));
+        // The frame is what of the region lies within the given width and height of its
+        // edge: the region less the region shrunk by them.
+        const int w = int(std::clamp(std::abs(frame.width()), 1.0, kMaxCoordinate));
+        const int h = int(std::clamp(std::abs(frame.height()), 1.0, kMaxCoordinate));
+        const QRegion inner = region & region.translated(w, 0) & region.translated(-w, 0) & region.translated(0, h)
+                              & region.translated(0, -h);
+        for (const QRect &box : region - inner)
+            shapes.append(QPolygonF(QRectF(box)));
+    } else {
+        for (const QRectF &box : rects)
+            shapes.append(QPolygonF(box));
+    }
+    // The region is filled with the record's brush (PaintRgn: the one selected), with no
+    // outline; what was selected is selected again afterwards.
+    const DeviceContext kept = dc();
+    if (type != PaintRgn)
+        gdiState().selectObject(brushIndex);
+    const Brush brush = dc().brush;
+    dc() = kept;
+    dc().brush = brush;
+    dc().pen.style = Pen::Null;
+    polygons(shapes);
+    dc().brush = kept.brush;
+    dc().pen = kept.pen;
+}
+
+void EmfPlayer::playGradient(RecordReader &r)
+{
+    struct Vertex {
+        QPointF at;
+        QColor colour;
+    };
+    r.skip(16);
+    const qint64 vertexCount = r.u32();
+    const qint64 shapeCount = r.u32();
+    const auto mode = r.u32();
+    const qint64 shapeSize = mode == gdi::GRADIENT_FILL_TRIANGLE ? 12 : 8;
+    if (!r.ok() || mode > gdi::GRADIENT_FILL_TRIANGLE || vertexCount > kMaxRecordPoints || shapeCount > kMaxRecordPoints
+        || vertexCount * 16 + shapeCount * shapeSize > r.remaining())
+        return;
+    QList<Vertex> vertices;
+    for (qint64 i = 0; i < vertexCount; ++i) {
+        const QPointF at = readPoint(r);
+        const int red = r.u16() >> 8, green = r.u16() >> 8, blue = r.u16() >> 8;
+        r.u16(); // alpha, which GDI's gradients leave out
+        vertices.append({at, QColor(red, green, blue)});
+    }
+    const auto mix = [](const QColor &a, const QColor &b, double t) {
+        return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                                float(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                float(a.blueF() + (b.blueF() - a.blueF()) * t));
+    };
+    const QTransform toPixels = transform();
+    const double pixelScale = std::sqrt(std::abs(toPixels.determinant()));
+    const DeviceContext kept = dc();
+    dc().pen.style = Pen::Null;
+    dc().rop2 = gdi::R2_COPYPEN;
+    auto fill = [&](const QPolygonF &shape, const QColor &colour) {
+        dc().brush = Brush{Brush::Solid, colour, 0, {}};
+        polygons({shape});
+    };
+    // Each shape is painted in bands of one colour, about a pixel wide and at most 256 of
+    // them, each through the ordinary fill and its cost.
+    for (qint64 i = 0; i < shapeCount && !isExhausted(); ++i) {
+        QList<qint64> corners;
+        for (qint64 k = 0; k < shapeSize / 4; ++k)
+            corners.append(r.u32());
+        if (std::any_of(corners.begin(), corners.end(), [&](qint64 c) { return c >= vertices.size(); }))
+            continue;
+        if (mode != gdi::GRADIENT_FILL_TRIANGLE) {
+            const Vertex &a = vertices[corners[0]], &b = vertices[corners[1]];
+            const QRectF box = QRectF(a.at, b.at);
+            const bool across = mode == gdi::GRADIENT_FILL_RECT_H;
+            const double span = std::abs(across ? box.width() : box.height()) * pixelScale;
+            const int bands = int(std::clamp(std::ceil(span), 1.0, 256.0));
+            for (int k = 0; k < bands; ++k) {
+                const double t0 = double(k) / bands, t1 = double(k + 1) / bands;
+                const QRectF band = across ? QRectF(QPointF(box.left() + box.width() * t0, box.top()),
+                                                    QPointF(box.left() + box.width() * t1, box.bottom()))
+                                           : QRectF(QPointF(box.left(), box.top() + box.height() * t0),
+                                                    QPointF(box.right(), box.top() + box.height() * t1));
+                fill(QPolygonF(band.normalized()), mix(a.colour, b.colour, (t0 + t1) / 2));
+            }
+            continue;
+        }
+        // A triangle is cut into smaller ones, each in the colour at its centre.
+        const Vertex &a = vertices[corners[0]], &b = vertices[corners[1]], &c = vertices[corners[2]];
+        const double longest =
+            std::max({QLineF(a.at, b.at).length(), QLineF(b.at, c.at).length(), QLineF(c.at, a.at).length()})
+            * pixelScale;
+        const int steps = int(std::clamp(std::ceil(longest / 4), 1.0, 16.0));
+        const auto point = [&](double u, double v) {
+            return a.at + (b.at - a.at) * (u / steps) + (c.at - a.at) * (v / steps);
+        };
+        const auto colourAt = [&](double u, double v) {
+            const double wb = u / steps, wc = v / steps, wa = 1 - wb - wc;
+            const auto channel = [&](auto part) {
+                return float(wa * part(a.colour) + wb * part(b.colour) + wc * part(c.colour));
+            };
+            return QColor::fromRgbF(channel([](const QColor &q) { return q.redF(); }),
+                                    channel([](const QColor &q) { return q.greenF(); }),
+                                    channel([](const QColor &q) { return q.blueF(); }));
+        };
+        for (int u = 0; u < steps; ++u) {
+            for (int v = 0; u + v < steps; ++v) {
+                fill(QPolygonF{point(u, v), point(u + 1, v), point(u, v + 1)}, colourAt(u + 1.0 / 3, v + 1.0 / 3));
+                if (u + v + 1 < steps)
+                    fill(QPolygonF{point(u + 1, v), point(u + 1, v + 1), point(u, v + 1)},
+                         colourAt(u + 2.0 / 3, v + 2.0 / 3));
+            }
+        }
+    }
+    dc().pen = kept.pen;
+    dc().brush = kept.brush;
+    dc().rop2 = kept.rop2;
+}
+
 bool EmfPlayer::playPath(std::uint32_t type, RecordReader &)
 {
     switch (type) {
     case BeginPath: beginPath(); break;
+    case FlattenPath: flattenPath(); break;
+    case WidenPath: widenPath(); break;
     case EndPath: endPath(); break;
     case CloseFigure: closeFigure(); break;
     case FillPath: fillPath(); break;
@@ -644,9 +888,54 @@ bool EmfPlayer::playPath(std::uint32_t type, RecordReader &)
 
 bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
-    if (type != ExtTextOutW && type != ExtTextOutA)
-        return false;
-    r.skip(16 + 12); // bounds, graphics mode and scales
+    switch (type) {
+    case ExtTextOutW:
+    case ExtTextOutA:
+        r.skip(16 + 12); // bounds, graphics mode and scales
+        playEmrText(r, record, type == ExtTextOutW, 8 + 16 + 12, 0);
+        break;
+    case PolyTextOutW:
+    case PolyTextOutA: {
+        r.skip(16 + 12);
+        const qint64 count = r.u32();
+        // Each EmrText is 40 bytes, or 24 where ETO_NO_RECT leaves its rectangle out; the
+        // strings lie after all of them.
+        constexpr qint64 shortestEmrText = 24;
+        if (!r.ok() || count * shortestEmrText > r.remaining())
+            break;
+        for (qint64 i = 0; i < count && r.ok(); ++i)
+            playEmrText(r, record, type == PolyTextOutW, r.position() + 8, (count - 1 - i) * shortestEmrText);
+        break;
+    }
+    case SmallTextOut: {
+        const QPointF reference = readPoint(r);
+        const qint64 count = r.u32();
+        const unsigned options = r.u32();
+        r.skip(12); // graphics mode and scales
+        QRectF box;
+        if (!(options & gdi::ETO_NO_RECT))
+            box = readBox(r);
+        const bool small = options & gdi::ETO_SMALL_CHARS;
+        const QByteArrayView bytes = r.bytes(count * (small ? 1 : 2));
+        if (!r.ok())
+            break;
+        const QString string = small ? decodeFontText(bytes, dc()) : wideText(bytes);
+        fontText(reference, string, {}, options, box);
+        break;
+    }
+    default: return false;
+    }
+    return true;
+}
+
+QString EmfPlayer::wideText(QByteArrayView bytes) const
+{
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2);
+    return usesSymbolEncoding(dc()) ? symbolTextAsUnicode(text) : text;
+}
+
+void EmfPlayer::playEmrText(RecordReader &r, const RecordReader &record, bool wide, qint64 before, qint64 after)
+{
     const QPointF reference = readPoint(r);
     const qint64 count = r.u32();
     const qint64 offString = r.u32();
@@ -656,17 +945,15 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
         box = readBox(r);
     const qint64 offDx = r.u32();
     if (!r.ok())
-        return true;
+        return;
     // The string and the advances lie after the fixed part of the record; an offset into
     // that part (0 says there are no advances) points at no text.
-    const qint64 fixedPart = 8 + 16 + 12 + ((options & gdi::ETO_NO_RECT) ? 24 : 40);
-    const bool wide = type == ExtTextOutW;
+    const qint64 fixedPart = before + ((options & gdi::ETO_NO_RECT) ? 24 : 40) + after;
     const QByteArrayView bytes =
         offString >= fixedPart ? record.at(offString, count * (wide ? 2 : 1)) : QByteArrayView();
     if (bytes.isEmpty() && count > 0)
-        return true;
-    const QString string = wide ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.data()), bytes.size() / 2)
-                                : decodeText(bytes, dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET));
+        return;
+    const QString string = wide ? wideText(bytes) : decodeFontText(bytes, dc());
     // Advances per character, or per character and line when ETO_PDY doubles them.
     const int stride = (options & gdi::ETO_PDY) ? 2 : 1;
     QList<double> advances;
@@ -678,36 +965,109 @@ bool EmfPlayer::playText(std::uint32_t type, RecordReader &r, const RecordReader
                 dx.i32();
         }
     }
-    text(reference, string, advances, options, box);
-    return true;
+    fontText(reference, string, advances, options, box);
 }
 
 bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordReader &record)
 {
     switch (type) {
     case BitBlt:
-    case StretchBlt: {
+    case StretchBlt:
+    case AlphaBlend:
+    case TransparentBlt: {
         r.skip(16);
         const QPointF dest = readPoint(r);
         const QPointF destSize = readPoint(r);
-        const auto rop = r.u32();
+        // The raster operation; AlphaBlend's blend function, TransparentBlt's colour.
+        const auto operation = r.u32();
         const QPointF src = readPoint(r);
         r.skip(24 + 4); // the source's transform and background
         const auto usage = r.u32();
         const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
         QPointF srcSize = destSize;
-        if (type == StretchBlt)
+        if (type != BitBlt)
             srcSize = readPoint(r);
         if (!r.ok())
             break;
         const QRectF target(dest, QSizeF(destSize.x(), destSize.y()));
+        const QRectF source(src, QSizeF(srcSize.x(), srcSize.y()));
         if (header == 0) {
-            patternBlit(target, rop);
+            if (type == BitBlt || type == StretchBlt)
+                patternBlit(target, operation);
             break;
         }
-        bitmap(target,
-               decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS),
-               QRectF(src, QSizeF(srcSize.x(), srcSize.y())), rop, SourceRows::FromTop);
+        const bool perPixelAlpha = type == AlphaBlend && (operation >> 24) & gdi::AC_SRC_ALPHA;
+        const QImage decoded = decodeBitmap(record.at(offHeader, header), record.at(offBits, bits),
+                                            usage == gdi::DIB_PAL_COLORS, perPixelAlpha);
+        if (decoded.isNull())
+            break;
+        switch (type) {
+        case AlphaBlend:
+            bitmap(target, alphaBlendSource(decoded, int((operation >> 16) & 0xFF), perPixelAlpha), source,
+                   gdi::SRCCOPY, SourceRows::FromTop);
+            break;
+        case TransparentBlt:
+            bitmap(target,
+                   withoutTransparentColour(decoded, qRgb(int(operation & 0xFF), int((operation >> 8) & 0xFF),
+                                                          int((operation >> 16) & 0xFF))),
+                   source, gdi::SRCCOPY, SourceRows::FromTop);
+            break;
+        default: bitmap(target, decoded, source, operation, SourceRows::FromTop); break;
+        }
+        break;
+    }
+    case MaskBlt:
+    case PlgBlt: {
+        r.skip(16);
+        QRectF target;
+        QPolygonF corners; // PlgBlt: where the source's top left, top right and bottom left land
+        std::uint32_t rop4 = 0;
+        QPointF src, srcSize;
+        if (type == MaskBlt) {
+            const QPointF dest = readPoint(r);
+            const QPointF destSize = readPoint(r);
+            target = QRectF(dest, QSizeF(destSize.x(), destSize.y()));
+            rop4 = r.u32();
+            src = readPoint(r);
+            srcSize = destSize;
+        } else {
+            corners = readPoints(r, 3, false);
+            src = readPoint(r);
+            srcSize = readPoint(r);
+        }
+        r.skip(24 + 4); // the source's transform and background
+        const auto usage = r.u32();
+        const qint64 offHeader = r.u32(), header = r.u32(), offBits = r.u32(), bits = r.u32();
+        const QPointF maskAt = readPoint(r);
+        r.u32(); // how the mask's colour table is given, which monochromeHeader replaces
+        const qint64 offMaskHeader = r.u32(), maskHeader = r.u32(), offMaskBits = r.u32(), maskBits = r.u32();
+        if (!r.ok() || header == 0 || srcSize.x() == 0 || srcSize.y() == 0)
+            break;
+        const QImage decoded =
+            decodeBitmap(record.at(offHeader, header), record.at(offBits, bits), usage == gdi::DIB_PAL_COLORS);
+        const QImage mask = maskHeader == 0 ? QImage()
+                                            : decodeBitmap(monochromeHeader(record.at(offMaskHeader, maskHeader)),
+                                                           record.at(offMaskBits, maskBits));
+        if (decoded.isNull() || (maskHeader != 0 && mask.isNull()))
+            break;
+        const QRectF source(src, QSizeF(srcSize.x(), srcSize.y()));
+        const QPoint maskOrigin = maskAt.toPoint();
+        if (type == MaskBlt) {
+            maskedBitmap(target, decoded, source, mask, maskOrigin, rop4 & 0x00FFFFFF, ropFromIndex(int(rop4 >> 24)));
+            break;
+        }
+        // The source rectangle's corners onto the three points: logical units in which the
+        // source is a plain rectangle at the origin, mapped onto the parallelogram.
+        if (corners.size() != 3)
+            break;
+        const double w = srcSize.x(), h = srcSize.y();
+        const QTransform onto((corners[1].x() - corners[0].x()) / w, (corners[1].y() - corners[0].y()) / w,
+                              (corners[2].x() - corners[0].x()) / h, (corners[2].y() - corners[0].y()) / h,
+                              corners[0].x(), corners[0].y());
+        const QTransform world = dc().world;
+        dc().world = onto * world;
+        maskedBitmap(QRectF(0, 0, w, h), decoded, source, mask, maskOrigin, gdi::SRCCOPY, gdi::DSTCOPY);
+        dc().world = world;
         break;
     }
     case StretchDiBits:
@@ -734,6 +1094,21 @@ bool EmfPlayer::playBitmap(std::uint32_t type, RecordReader &r, const RecordRead
     default: return false;
     }
     return true;
+}
+
+void EmfPlayer::maskedBitmap(const QRectF &destination, const QImage &source, const QRectF &sourceRect,
+                             const QImage &mask, QPoint maskOrigin, quint32 foreground, quint32 background)
+{
+    if (mask.isNull()) {
+        bitmap(destination, source, sourceRect, foreground, SourceRows::FromTop);
+        return;
+    }
+    const QPoint sourceOrigin = sourceRect.topLeft().toPoint();
+    for (const auto &[rop, set] : {std::pair{foreground, true}, std::pair{background, false}}) {
+        if (rop != gdi::DSTCOPY)
+            bitmap(destination, maskedSource(source, mask, sourceOrigin, maskOrigin, set), sourceRect, rop,
+                   SourceRows::FromTop);
+    }
 }
 
 } // namespace metafile

@@ -46,6 +46,18 @@ private:
     bool playPath(std::uint32_t type, RecordReader &r);
     bool playText(std::uint32_t type, RecordReader &r, const RecordReader &record);
     bool playBitmap(std::uint32_t type, RecordReader &r, const RecordReader &record);
+    // One EmrText of a text record, r at its start and left past it: before is where it starts
+    // in the record, after how many bytes of the record's fixed part follow it at the least.
+    // UTF-16 text of a record, in the Symbol font as the characters it draws.
+    QString wideText(QByteArrayView bytes) const;
+    void playEmrText(RecordReader &r, const RecordReader &record, bool wide, qint64 before, qint64 after);
+    void polyDraw(const QPolygonF &points, QByteArrayView kinds);
+    void playRegion(std::uint32_t type, RecordReader &r);
+    void playGradient(RecordReader &r);
+    // A blit whose source pixels may be masked: where the mask is set the foreground raster
+    // operation applies, where it is clear the background one.
+    void maskedBitmap(const QRectF &destination, const QImage &source, const QRectF &sourceRect, const QImage &mask,
+                      QPoint maskOrigin, quint32 foreground, quint32 background);
 
     QTransform m_deviceToPicture;
     QSizeF m_pixelsPerMillimetre;

@@ -68,8 +68,9 @@ enum TextAlign : unsigned {
 enum ExtTextOutOption : unsigned {
     ETO_OPAQUE = 0x0002,
     ETO_CLIPPED = 0x0004,
-    ETO_NO_RECT = 0x0100, // EMF: the record carries no rectangle
-    ETO_PDY = 0x2000,     // the advances come in pairs, across and down
+    ETO_NO_RECT = 0x0100,     // EMF: the record carries no rectangle
+    ETO_SMALL_CHARS = 0x0200, // EMF's SmallTextOut: one byte a character, not two
+    ETO_PDY = 0x2000,         // the advances come in pairs, across and down
 };
 
 // Stock objects (GetStockObject); EMF marks an object index as one with kStockObject.
@@ -193,6 +194,26 @@ enum Compression : std::uint32_t {
     BI_RLE8 = 1,
     BI_RLE4 = 2,
     BI_BITFIELDS = 3,
+};
+
+// How AlphaBlend takes the source's alpha (its BLENDFUNCTION's AlphaFormat).
+enum AlphaFormat : int {
+    AC_SRC_ALPHA = 1, // each source pixel carries its alpha, its colour premultiplied by it
+};
+
+// How GradientFill shades (its mode).
+enum GradientFillMode : std::uint32_t {
+    GRADIENT_FILL_RECT_H = 0, // rectangles from left to right
+    GRADIENT_FILL_RECT_V = 1, // rectangles from top to bottom
+    GRADIENT_FILL_TRIANGLE = 2,
+};
+
+// What each point of PolyDraw does.
+enum PointType : int {
+    PT_CLOSEFIGURE = 0x01, // a flag on the others: the figure closes after this point
+    PT_LINETO = 0x02,
+    PT_BEZIERTO = 0x04,
+    PT_MOVETO = 0x06,
 };
 
 // Character sets of a font, where the text's bytes need one to be read.

@@ -7,6 +7,7 @@
 #include "gdinumbers.h"
 #include "geometryclipping.h"
 #include "messages.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 
 #include <algorithm>
@@ -185,6 +186,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         break;
     }
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;
+    case Brush::Monochrome: brush = QBrush(dc().textColour); break; // its pattern is coloured once paid for
     case Brush::Null: break;
     }
     if (rop == gdi::R2_BLACK || rop == gdi::R2_WHITE) {
@@ -210,8 +212,15 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
     if (doStroke)
         work += (strokeShape.length() + pen.widthF()) * pen.widthF();
+    // A monochrome pattern takes the colours in force: it is coloured anew, pixel by pixel.
+    const bool colourPattern = doFill && wanted.style == Brush::Monochrome && !wanted.pattern.isNull()
+                               && rop != gdi::R2_BLACK && rop != gdi::R2_WHITE;
+    if (colourPattern)
+        work += kDecodeWork * double(wanted.pattern.width()) * wanted.pattern.height();
     if (!spend(work))
         return;
+    if (colourPattern)
+        brush = QBrush(recoloured(wanted.pattern, dc().textColour, dc().backColour));
 
     m_painter->setCompositionMode(compositionFor(rop));
     applyClip();
@@ -424,7 +433,7 @@ void Playback::setPixel(QPointF at, const QColor &colour)
     noteDrawn(pixel);
 }
 
-QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices)
+QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices, bool keepAlpha)
 {
     // Decoding costs a few times what painting does, pixel for pixel, and is paid first.
     // A bitmap the picture cannot afford is left out, and playback goes on without it.
@@ -432,7 +441,7 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     const double work = kRecordWork + kDecodeWork * double(pixels);
     if (pixels <= 0 || m_work + work > m_budget || !spend(work))
         return {};
-    return decodeDib(header, bits, usesPaletteIndices);
+    return decodeDib(header, bits, usesPaletteIndices, keepAlpha);
 }
 
 void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
@@ -468,6 +477,19 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
         QRectF(at.x() - std::abs(layout.width), at.y() - layout.height, 2 * std::abs(layout.width), 2 * layout.height));
     if (updateCurrent && layout.scaleX > 0)
         dc().current.rx() += layout.width / layout.scaleX;
+}
+
+void Playback::fontText(QPointF reference, const QString &string, const QList<double> &advances, unsigned options,
+                        const QRectF &box)
+{
+    if (!usesSymbolEncoding(dc())) {
+        text(reference, string, advances, options, box);
+        return;
+    }
+    const QString face = dc().font.face;
+    dc().font.face = symbolStandInFace();
+    text(reference, string, advances, options, box);
+    dc().font.face = face;
 }
 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
@@ -596,6 +618,32 @@ void Playback::selectClipPath(ClipMode mode)
         region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
     combineClip(region, mode);
     m_path = QPainterPath();
+}
+
+void Playback::flattenPath()
+{
+    if (m_pathOpen || m_path.isEmpty() || !spend(kRecordWork + kPointWork * m_path.elementCount()))
+        return;
+    QPainterPath flat;
+    for (const QPolygonF &polygon : m_path.toSubpathPolygons()) {
+        flat.addPolygon(polygon);
+        if (polygon.size() > 2 && polygon.isClosed())
+            flat.closeSubpath();
+    }
+    m_path = flat;
+}
+
+void Playback::widenPath()
+{
+    if (m_pathOpen || m_path.isEmpty() || dc().pen.style == Pen::Null)
+        return;
+    const QPen pen = makePen();
+    // The outline's points grow with the path's length over the pen's width; both are paid.
+    if (!spend(kRecordWork + kPointWork * m_path.elementCount() + (m_path.length() + pen.widthF()) * pen.widthF()))
+        return;
+    QPainterPath outline = QPainterPathStroker(pen).createStroke(m_path);
+    outline.setFillRule(Qt::WindingFill);
+    m_path = outline;
 }
 
 } // namespace metafile

@@ -81,6 +81,10 @@ protected:
     enum TextOption : unsigned { Opaque = gdi::ETO_OPAQUE, Clipped = gdi::ETO_CLIPPED };
     void text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
               const QRectF &box);
+    // Text decoded in the context's font (decodeFontText, symbolTextAsUnicode): where that font
+    // is Symbol, its text is Unicode now and is drawn in a face that has those characters.
+    void fontText(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+                  const QRectF &box);
     void bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                 SourceRows rows = SourceRows::FromBottom);
     void patternBlit(const QRectF &destination, quint32 rop);
@@ -100,15 +104,21 @@ protected:
     // The path bracket: while it is open, geometry goes into the path and is not painted.
     void beginPath();
     void endPath() { m_pathOpen = false; }
+    bool pathOpen() const { return m_pathOpen; }
     void abortPath();
     void closeFigure();
     void fillPath();
     void strokePath();
     void strokeAndFillPath();
     void selectClipPath(ClipMode mode);
+    // The path's curves become the lines that draw them; the path becomes the outline its
+    // stroke with the current pen would fill.
+    void flattenPath();
+    void widenPath();
 
     // A DIB, if the picture can still afford to decode it; else a null image.
-    QImage decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false);
+    QImage decodeBitmap(QByteArrayView header, QByteArrayView bits, bool usesPaletteIndices = false,
+                        bool keepAlpha = false);
     QImage decodePackedBitmap(QByteArrayView packed, bool usesPaletteIndices = false)
     {
         const qsizetype start = dibHeaderAndTableSize(packed, usesPaletteIndices);

@@ -3,9 +3,11 @@
 
 #include "caps.h"
 #include "dib.h"
+#include "emfplayer.h"
 #include "gdinumbers.h"
 #include "messages.h"
 #include "objectdecoding.h"
+#include "symbolfont.h"
 #include "textdrawing.h"
 
 #include <cmath>
@@ -28,6 +30,7 @@ enum Function : int {
     SetPixel = 0x041F, TextOut = 0x0521, Polygon = 0x0324, Polyline = 0x0325, PolyPolygon = 0x0538,
     ExtTextOut = 0x0A32, PatBlt = 0x061D, DibBitBlt = 0x0940, DibStretchBlt = 0x0B41, StretchDib = 0x0F43,
     SetDibToDev = 0x0D33,
+    Escape = 0x0626, SelectClipRegion = 0x012C,
     SelectObject = 0x012D, DeleteObject = 0x01F0, CreatePenIndirect = 0x02FA, CreateBrushIndirect = 0x02FC,
     CreateFontIndirect = 0x02FB, CreatePalette = 0x00F7, CreateRegion = 0x06FF, CreatePatternBrush = 0x01F9,
     DibCreatePatternBrush = 0x0142,
@@ -70,6 +73,57 @@ QPolygonF readPoints(RecordReader &r, qint64 count)
         points.append(QPointF(x, r.i16()));
     }
     return points;
+}
+
+// An escape's comment (MFCOMMENT), and the kind of comment in which GDI's conversion of an
+// enhanced metafile to a WMF keeps the original, so that converting back gives it whole.
+constexpr int kCommentEscape = 0x000F;
+constexpr std::uint32_t kEmbeddedEmfComment = 0x43464D57; // "WMFC"
+constexpr std::uint32_t kEmbeddedEmfVersion = 0x00010000;
+
+// The enhanced metafile that the records carry in their comments, in parts; empty unless
+// every part is there, in order, each agreeing with the others on how many there are and
+// how large the whole is.
+QByteArray embeddedEmf(QByteArrayView records)
+{
+    QByteArray emf;
+    qint64 parts = 0, expectedParts = 0, total = 0;
+    qsizetype pos = 0;
+    while (records.size() - pos >= 6) {
+        RecordReader head(records.sliced(pos, 6));
+        const qint64 bytes = qint64(head.u32()) * 2;
+        const int function = head.u16();
+        if (function == Eof || bytes < 6 || bytes > records.size() - pos)
+            break;
+        RecordReader r(records.sliced(pos + 6, qsizetype(bytes - 6)));
+        pos += qsizetype(bytes);
+        if (function != Escape || r.u16() != kCommentEscape)
+            continue;
+        r.u16(); // the comment's size
+        if (r.u32() != kEmbeddedEmfComment || !r.ok())
+            continue;
+        const std::uint32_t type = r.u32(), version = r.u32();
+        r.u16(); // a checksum
+        const std::uint32_t flags = r.u32();
+        const qint64 count = r.u32(), size = r.u32(), remaining = r.u32(), whole = r.u32();
+        const QByteArrayView part = r.bytes(size);
+        if (!r.ok() || type != 1 || version != kEmbeddedEmfVersion || flags != 0)
+            return {};
+        if (parts == 0) {
+            expectedParts = count;
+            total = whole;
+            if (total <= 0 || total > records.size())
+                return {};
+        }
+        if (count != expectedParts || whole != total || parts >= expectedParts
+            || qint64(emf.size()) + size + remaining != total)
+            return {};
+        emf.append(part);
+        ++parts;
+    }
+    if (parts == 0 || parts != expectedParts || emf.size() != total)
+        return {};
+    return emf;
 }
 
 struct Layout {
@@ -124,7 +178,15 @@ Layout readLayout(QByteArrayView data)
             return layout;
         }
         bounds = QRectF(QPointF(left, top), QPointF(right, bottom));
-        r.seek(kPlaceableSize);
+        // GDI+ writes the placeable header as its C structure, padded to 24 bytes: where no
+        // header follows the 22 bytes of it and one follows those two more, that one is it.
+        const auto headerAt = [&](qsizetype at) {
+            RecordReader h(data);
+            h.seek(at);
+            const int type = h.u16();
+            return h.ok() && (type == 1 || type == 2) && h.u16() == 9;
+        };
+        r.seek(!headerAt(kPlaceableSize) && headerAt(kPlaceableSize + 2) ? kPlaceableSize + 2 : kPlaceableSize);
     } else {
         r.seek(0);
     }
@@ -185,11 +247,24 @@ Layout readLayout(QByteArrayView data)
 
 } // namespace
 
-Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &limits)
+Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
 {
     Layout layout = readLayout(data);
     if (!layout.error.isEmpty())
         return {{}, layout.error};
+    PlayLimits limits = given;
+    // A WMF that GDI made from an enhanced metafile carries the original in its comments:
+    // that is the picture, drawn with its 32-bit coordinates, Unicode text and every record
+    // the conversion had to approximate, as converting the WMF back on Windows gives it. The
+    // WMF's own records are drawn when the original is incomplete or draws nothing, in what
+    // time it leaves; one that used up its work is the answer, so that no file is paid twice.
+    if (const QByteArray emf = embeddedEmf(data.sliced(layout.recordsStart)); detect(emf) == Format::Emf) {
+        if (limits.deadline.isForever())
+            limits.deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
+        Picture original = EmfPlayer::render(emf, visible, limits);
+        if (!original.image.isNull() || original.error == messages::tooMuchBeforeDrawing())
+            return original;
+    }
     const QSize canvas = canvasSize(layout.width, layout.height, visible);
     if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
         return {{}, messages::tooLarge()};
@@ -294,6 +369,9 @@ bool WmfPlayer::playState(int function, RecordReader &r)
     }
     case IntersectClipRect: { const QRectF box = readBox(r); if (r.ok()) intersectClip(box); break; }
     case ExcludeClipRect: { const QRectF box = readBox(r); if (r.ok()) excludeClip(box); break; }
+    // We keep no regions: selecting one, or a handle that is none, as Office writes to end a
+    // clip it began with IntersectClipRect, leaves the picture unclipped.
+    case SelectClipRegion: resetClip(); break;
     default: return false;
     }
     // clang-format on
@@ -423,14 +501,13 @@ bool WmfPlayer::playShape(int function, RecordReader &r)
 
 bool WmfPlayer::playText(int function, RecordReader &r)
 {
-    const int charset = dc().hasFont ? dc().font.charset : int(gdi::DEFAULT_CHARSET);
     if (function == TextOut) {
         const int count = r.u16();
         const QByteArrayView bytes = r.bytes(count);
         r.skip(count % 2);
         const QPointF at = readYX(r);
         if (r.ok())
-            text(at, decodeText(bytes, charset), {}, 0, {});
+            fontText(at, decodeFontText(bytes, dc()), {}, 0, {});
         return true;
     }
     if (function != ExtTextOut)
@@ -453,10 +530,10 @@ bool WmfPlayer::playText(int function, RecordReader &r)
     if (r.ok() && r.remaining() >= qint64(count) * 2)
         for (int i = 0; i < count; ++i)
             advances.append(r.i16());
-    const QString decoded = decodeText(bytes, charset);
+    const QString decoded = decodeFontText(bytes, dc());
     if (decoded.size() != count)
         advances.clear(); // the advances count bytes, not the characters of a multi-byte set
-    text(at, decoded, advances, options, box);
+    fontText(at, decoded, advances, options, box);
     return true;
 }
 

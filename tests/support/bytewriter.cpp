@@ -45,6 +45,21 @@ QByteArray packedDib(const QImage &source, int bitCount)
     return w;
 }
 
+QByteArray alphaDib(int width, int height, const QList<QRgb> &pixels, bool bitFields)
+{
+    ByteWriter w;
+    w.u32(40).i32(width).i32(height).u16(1).u16(32).u32(bitFields ? 3 : 0).u32(std::uint32_t(width * height * 4));
+    w.u32(3780).u32(3780).u32(0).u32(0);
+    if (bitFields)
+        w.u32(0xFF0000).u32(0xFF00).u32(0xFF);
+    for (int y = height - 1; y >= 0; --y) // bottom row first
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = pixels.value(y * width + x);
+            w.u8(qBlue(p)).u8(qGreen(p)).u8(qRed(p)).u8(qAlpha(p));
+        }
+    return w;
+}
+
 QImage fourColours()
 {
     QImage image(2, 2, QImage::Format_RGB32);

@@ -63,3 +63,8 @@ QImage fourColours();
 // The image as a packed DIB (header, colour table, bits) of 1, 4, 8, 24 or 32 bits, bottom
 // row first. For up to 8 bits the image's colours become the table, in order of first use.
 QByteArray packedDib(const QImage &image, int bitCount);
+
+// A packed DIB of 32 bits whose fourth byte is each pixel's alpha, as AlphaBlend's sources
+// carry it: the pixels, top row first, as they are stored (colours premultiplied by their
+// alpha), with bit fields (as Office writes its icons) or plain.
+QByteArray alphaDib(int width, int height, const QList<QRgb> &pixels, bool bitFields);

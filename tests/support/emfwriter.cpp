@@ -121,6 +121,137 @@ EmfWriter &EmfWriter::stretchDiBits(QRect dest, QSize source, const QByteArray &
     return record(81, w);
 }
 
+EmfWriter &EmfWriter::blit(std::uint32_t type, QRect dest, std::uint32_t operation, QRect source, const QByteArray &dib,
+                           int headerSize)
+{
+    const int offHeader = 8 + 100;
+    ByteWriter w;
+    w.zeros(16).i32(dest.left()).i32(dest.top()).i32(dest.width()).i32(dest.height()).u32(operation);
+    w.i32(source.left()).i32(source.top()).zeros(24 + 4).u32(0);
+    w.u32(offHeader)
+        .u32(std::uint32_t(headerSize))
+        .u32(std::uint32_t(offHeader + headerSize))
+        .u32(std::uint32_t(dib.size() - headerSize));
+    w.i32(source.width()).i32(source.height()).raw(dib);
+    return record(type, w);
+}
+
+namespace {
+
+// The source and mask fields that MaskBlt and PlgBlt share, after the source's position,
+// with the bitmaps after them; fixed is the size of the record before the bitmaps.
+void sourceAndMask(ByteWriter &w, int fixed, const QByteArray &dib, int headerSize, const QByteArray &mask,
+                   int maskHeaderSize)
+{
+    w.zeros(24 + 4).u32(0);
+    w.u32(std::uint32_t(fixed))
+        .u32(std::uint32_t(headerSize))
+        .u32(std::uint32_t(fixed + headerSize))
+        .u32(std::uint32_t(dib.size() - headerSize));
+    const int maskAt = fixed + int(dib.size());
+    w.i32(0).i32(0).u32(0);
+    if (mask.isEmpty())
+        w.zeros(16);
+    else
+        w.u32(std::uint32_t(maskAt))
+            .u32(std::uint32_t(maskHeaderSize))
+            .u32(std::uint32_t(maskAt + maskHeaderSize))
+            .u32(std::uint32_t(mask.size() - maskHeaderSize));
+    w.raw(dib).raw(mask);
+}
+
+} // namespace
+
+EmfWriter &EmfWriter::maskBlt(QRect dest, std::uint32_t rop4, const QByteArray &dib, int headerSize,
+                              const QByteArray &mask, int maskHeaderSize)
+{
+    ByteWriter w;
+    w.zeros(16).i32(dest.left()).i32(dest.top()).i32(dest.width()).i32(dest.height()).u32(rop4).i32(0).i32(0);
+    sourceAndMask(w, 8 + 120, dib, headerSize, mask, maskHeaderSize);
+    return record(78, w);
+}
+
+EmfWriter &EmfWriter::plgBlt(const QPolygon &corners, QSize source, const QByteArray &dib, int headerSize,
+                             const QByteArray &mask, int maskHeaderSize)
+{
+    ByteWriter w;
+    w.zeros(16);
+    for (const QPoint &p : corners)
+        w.i32(p.x()).i32(p.y());
+    w.i32(0).i32(0).i32(source.width()).i32(source.height());
+    sourceAndMask(w, 8 + 132, dib, headerSize, mask, maskHeaderSize);
+    return record(79, w);
+}
+
+EmfWriter &EmfWriter::gradientFill(std::uint32_t mode, const QList<GradientVertex> &vertices,
+                                   const QList<QList<int>> &shapes)
+{
+    ByteWriter w;
+    w.zeros(16).u32(std::uint32_t(vertices.size())).u32(std::uint32_t(shapes.size())).u32(mode);
+    for (const GradientVertex &v : vertices)
+        w.i32(v.at.x())
+            .i32(v.at.y())
+            .u16(qRed(v.colour) << 8)
+            .u16(qGreen(v.colour) << 8)
+            .u16(qBlue(v.colour) << 8)
+            .u16(0);
+    for (const QList<int> &shape : shapes)
+        for (const int index : shape)
+            w.u32(std::uint32_t(index));
+    return record(118, w);
+}
+
+namespace {
+
+// RegionData: its header, then the rectangles.
+QByteArray regionData(const QList<QRect> &rects)
+{
+    ByteWriter w;
+    w.u32(32).u32(1).u32(std::uint32_t(rects.size())).u32(std::uint32_t(rects.size() * 16)).zeros(16);
+    for (const QRect &r : rects)
+        w.i32(r.left()).i32(r.top()).i32(r.right() + 1).i32(r.bottom() + 1);
+    return w;
+}
+
+} // namespace
+
+EmfWriter &EmfWriter::fillRegion(int brush, const QList<QRect> &rects)
+{
+    const QByteArray region = regionData(rects);
+    return record(71, ByteWriter().zeros(16).u32(std::uint32_t(region.size())).u32(std::uint32_t(brush)).raw(region));
+}
+
+EmfWriter &EmfWriter::frameRegion(int brush, const QList<QRect> &rects, int width, int height)
+{
+    const QByteArray region = regionData(rects);
+    return record(72, ByteWriter()
+                          .zeros(16)
+                          .u32(std::uint32_t(region.size()))
+                          .u32(std::uint32_t(brush))
+                          .i32(width)
+                          .i32(height)
+                          .raw(region));
+}
+
+EmfWriter &EmfWriter::paintRegion(const QList<QRect> &rects)
+{
+    const QByteArray region = regionData(rects);
+    return record(74, ByteWriter().zeros(16).u32(std::uint32_t(region.size())).raw(region));
+}
+
+EmfWriter &EmfWriter::polyDraw(const QPolygon &points, const QList<int> &kinds)
+{
+    ByteWriter w;
+    w.zeros(16).u32(std::uint32_t(points.size()));
+    for (const QPoint &p : points)
+        w.i32(p.x()).i32(p.y());
+    for (const int kind : kinds)
+        w.u8(kind);
+    while (w.bytes().size() % 4)
+        w.u8(0);
+    return record(56, w);
+}
+
 QByteArray EmfWriter::bytes() const
 {
     const int headerSize = m_shortHeader ? 88 : 108;

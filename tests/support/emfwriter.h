@@ -61,6 +61,33 @@ public:
     EmfWriter &stretchDiBits(QRect dest, QSize source, const QByteArray &dib, int headerSize,
                              std::uint32_t rop = 0x00CC0020);
 
+    // A blit laid out as StretchBlt is (type 77; AlphaBlend 114 and TransparentBlt 116 too),
+    // whose raster operation is operation, of a packed DIB.
+    EmfWriter &blit(std::uint32_t type, QRect dest, std::uint32_t operation, QRect source, const QByteArray &dib,
+                    int headerSize);
+    // MaskBlt (dest given as a rectangle) or PlgBlt (dest given as the three corners), of a
+    // packed DIB through a packed monochrome mask (empty: none), both with the source's origin.
+    EmfWriter &maskBlt(QRect dest, std::uint32_t rop4, const QByteArray &dib, int headerSize, const QByteArray &mask,
+                       int maskHeaderSize);
+    EmfWriter &plgBlt(const QPolygon &corners, QSize source, const QByteArray &dib, int headerSize,
+                      const QByteArray &mask, int maskHeaderSize);
+
+    // GradientFill: its vertices, each a point and a colour, and its rectangles (two
+    // vertices) or triangles (three) as indices into them; mode as GDI numbers it.
+    struct GradientVertex {
+        QPoint at;
+        QRgb colour;
+    };
+    EmfWriter &gradientFill(std::uint32_t mode, const QList<GradientVertex> &vertices, const QList<QList<int>> &shapes);
+    // FillRgn with the brush in slot brush, FrameRgn with it in an edge this wide and high,
+    // PaintRgn with the selected brush, of a region of rectangles in logical units.
+    EmfWriter &fillRegion(int brush, const QList<QRect> &rects);
+    EmfWriter &frameRegion(int brush, const QList<QRect> &rects, int width, int height);
+    EmfWriter &paintRegion(const QList<QRect> &rects);
+    // PolyDraw: the points, and what each does (PT_MOVETO 6, PT_LINETO 2, PT_BEZIERTO 4,
+    // with PT_CLOSEFIGURE 1 added to close the figure after it).
+    EmfWriter &polyDraw(const QPolygon &points, const QList<int> &kinds);
+
     QByteArray bytes() const;
     // Where each record starts in bytes(), and where the file ends.
     QList<qsizetype> boundaries() const;

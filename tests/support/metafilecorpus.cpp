@@ -2,7 +2,8 @@
 // The tool behind scripts/corpus-sheet and the corpus table: renders a folder of metafiles
 // with our player, and lays pictures from several folders side by side for a person to compare.
 //
-//   metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]   the table on stdout, times on stderr
+//   metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER] [--times]
+//                                   the table on stdout; on stderr the slowest files, or every file's time
 //   metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...   contact sheets OUT-PREFIX-NN.png
 //   metafile_corpus compare OUR-FOLDER THEIR-FOLDER             how far apart, most different first
 #include "corpusentry.h"
@@ -25,10 +26,13 @@ namespace {
 int table(const QStringList &args)
 {
     QString pngFolder;
+    bool everyTime = false;
     QStringList positional;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--png") && i + 1 < args.size())
             pngFolder = args[++i];
+        else if (args[i] == QLatin1String("--times"))
+            everyTime = true;
         else
             positional << args[i];
     }
@@ -79,8 +83,8 @@ int table(const QStringList &args)
     }
     std::sort(times.begin(), times.end(), std::greater<>());
     QTextStream err(stderr);
-    err << "slowest:";
-    for (qsizetype i = 0; i < std::min<qsizetype>(5, times.size()); ++i)
+    err << (everyTime ? "times:" : "slowest:");
+    for (qsizetype i = 0; i < (everyTime ? times.size() : std::min<qsizetype>(5, times.size())); ++i)
         err << ' ' << times[i].second << ' ' << QString::number(times[i].first / 1e6, 'f', 1) << " ms";
     err << "\ntotal: " << QString::number(total / 1e6, 'f', 1) << " ms for " << times.size() << " files\n";
     return 0;
@@ -192,7 +196,7 @@ int main(int argc, char **argv)
         return sheet(args);
     if (command == QLatin1String("compare"))
         return compare(args);
-    std::fprintf(stderr, "usage: metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER]\n"
+    std::fprintf(stderr, "usage: metafile_corpus table CORPUS [OLD-TABLE] [--png FOLDER] [--times]\n"
                          "       metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...\n"
                          "       metafile_corpus compare OUR-FOLDER THEIR-FOLDER\n");
     return 2;

@@ -88,6 +88,25 @@ WmfWriter &WmfWriter::stretchDib(QRect dest, QSize source, const QByteArray &dib
     return record(0x0F43, w);
 }
 
+WmfWriter &WmfWriter::emfPart(const QByteArray &part, int parts, qsizetype remaining, qsizetype total)
+{
+    ByteWriter w;
+    w.u16(0x000F).u16(int(34 + part.size()));               // a comment, and its size
+    w.u32(0x43464D57).u32(1).u32(0x00010000).u16(0).u32(0); // "WMFC", its type, version, checksum, flags
+    w.u32(std::uint32_t(parts)).u32(std::uint32_t(part.size())).u32(std::uint32_t(remaining)).u32(std::uint32_t(total));
+    return record(0x0626, w.raw(part));
+}
+
+WmfWriter &WmfWriter::embeddedEmf(const QByteArray &emf, int parts)
+{
+    const qsizetype size = (emf.size() + parts - 1) / parts;
+    for (qsizetype at = 0; at < emf.size(); at += size) {
+        const QByteArray part = emf.mid(at, size);
+        emfPart(part, parts, emf.size() - at - part.size(), emf.size());
+    }
+    return *this;
+}
+
 QByteArray WmfWriter::bytes() const
 {
     ByteWriter w;
@@ -100,6 +119,8 @@ QByteArray WmfWriter::bytes() const
         for (int i = 0; i < p.bytes().size(); i += 2)
             sum ^= std::uint16_t(std::uint8_t(p.bytes()[i]) | (std::uint8_t(p.bytes()[i + 1]) << 8));
         w.raw(p).u16(sum);
+        if (m_paddedPlaceable)
+            w.u16(0);
     }
     qsizetype words = 9 + 3;
     qsizetype largest = 3;

@@ -21,6 +21,12 @@ public:
 
     // A placeable header with this box in logical units; without it the file is plain.
     WmfWriter &placeable(QRect box, int unitsPerInch);
+    // The placeable header followed by two bytes more, as GDI+ writes it.
+    WmfWriter &paddedPlaceable()
+    {
+        m_paddedPlaceable = true;
+        return *this;
+    }
 
     WmfWriter &record(int function, const QByteArray &params);
     // A record whose parameters are all 16-bit words, in the order the file stores them.
@@ -44,6 +50,13 @@ public:
     // StretchDIB of a packed DIB onto dest, from the whole bitmap of the given size.
     WmfWriter &stretchDib(QRect dest, QSize source, const QByteArray &dib, std::uint32_t rop = 0x00CC0020);
 
+    // One part of an enhanced metafile carried in a comment (META_ESCAPE, "WMFC"), as GDI's
+    // conversion to a WMF writes it: the part's bytes, how many parts there are, how many
+    // bytes follow this part and how large the whole is.
+    WmfWriter &emfPart(const QByteArray &part, int parts, qsizetype remaining, qsizetype total);
+    // The whole of an enhanced metafile in that many parts of about the same size.
+    WmfWriter &embeddedEmf(const QByteArray &emf, int parts);
+
     // Header, records and the closing record.
     QByteArray bytes() const;
     // Where each record starts in bytes(), and where the file ends.
@@ -55,6 +68,7 @@ private:
         int unitsPerInch;
     };
     std::optional<Placeable> m_placeable;
+    bool m_paddedPlaceable = false;
     int m_objects;
     QList<QByteArray> m_records;
 };
