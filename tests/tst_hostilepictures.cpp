@@ -307,11 +307,12 @@ void TestHostilePictures::boundedAndRepeatable_data()
         << content(jpegHeaders(0xFFC0, 20000, 20000, 3, 3)) << QString() << QRect() << QRgb(0);
     QTest::newRow("progressive grey JPEG 12000 × 12000 (288 MB of coefficients)")
         << content(jpegHeaders(0xFFC2, 12000, 12000, 1, 1)) << tooLarge << QRect() << QRgb(0);
-    // 128 MB with the screenful: 1024 blocks a row; 984 rows of blocks fit, 985 do not.
-    QTest::newRow("progressive grey JPEG just above the bound")
-        << content(jpegHeaders(0xFFC2, 8192, 985 * 8, 1, 1)) << tooLarge << QRect() << QRgb(0);
-    QTest::newRow("progressive grey JPEG just within the bound")
-        << content(jpegHeaders(0xFFC2, 8192, 984 * 8, 1, 1)) << QString() << QRect() << QRgb(0);
+    // 128 MB with the screenful and the decoder's own buffers, which take less than a row of
+    // 1024 blocks (128 KB): 984 rows of blocks and the screenful are 128 MB exactly.
+    QTest::newRow("progressive grey JPEG at the bound, its own buffers beyond it")
+        << content(jpegHeaders(0xFFC2, 8192, 984 * 8, 1, 1)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("progressive grey JPEG a row of blocks within the bound")
+        << content(jpegHeaders(0xFFC2, 8192, 983 * 8, 1, 1)) << QString() << QRect() << QRgb(0);
     QTest::newRow("PNG whose tEXt claims 0x7FFFFFFF bytes")
         << content(pngHeader(16, 16) + pngChunk("tEXt", "Comment\0x", 0x7FFFFFFF) + zeroPng(16, 16).mid(33))
         << damaged << QRect() << QRgb(0);
