@@ -135,7 +135,8 @@ struct Decoding {
     QImage image;
     QSize size;
     bool created = false;
-    bool scansCut = false;
+    qint64 scanWork = 0;
+    bool workCut = false;
 
     ~Decoding()
     {
@@ -159,23 +160,30 @@ struct Decoding {
         return mcus * blocksInMcu;
     }
 
+    // The decoding work so far: every block of each scan begun, and the file's bytes read.
+    qint64 work() const
+    {
+        const qint64 bytesRead = source->device->pos() - qint64(source->manager.bytes_in_buffer);
+        return scanWork + JpegDecoder::WorkPerByte * bytesRead;
+    }
+
     // Reads the scans into the coefficients until the file ends or the work bound is
     // reached, and answers the scan to show.
     int readScans()
     {
-        qint64 work = scanBlocks();
+        scanWork = scanBlocks();
         for (;;) {
             const int step = jpeg_consume_input(&info);
             if (step == JPEG_REACHED_EOI || step == JPEG_SUSPENDED)
                 return info.input_scan_number;
-            if (step == JPEG_REACHED_SOS) {
-                work += scanBlocks();
-                if (work > JpegDecoder::ScanWorkLimit) {
-                    // The new scan has none of its data read: the picture of the scans before
-                    // it is shown, and nothing more is read for it.
-                    scansCut = true;
-                    return std::max(1, info.input_scan_number - 1);
-                }
+            if (step == JPEG_REACHED_SOS)
+                scanWork += scanBlocks();
+            if (work() > JpegDecoder::WorkLimit) {
+                // What the scans read so far give is shown, the last one perhaps only in its
+                // upper rows, and nothing more is read: the scan shown is the one before, so
+                // that the output does not ask for more of the current one.
+                workCut = true;
+                return std::max(1, info.input_scan_number - 1);
             }
         }
     }
@@ -268,7 +276,7 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     const bool bgrx = info.out_color_space == JCS_EXT_BGRX;
     const bool cmyk = components == 4 && !bgrx;
     const int columns = shown.width();
-    while (int(info.output_scanline) < shown.height()) {
+    while (int(info.output_scanline) < shown.height() && !workCut) {
         QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(int(info.output_scanline)));
         jpeg_read_scanlines(&info, row, 1);
         const JSAMPLE *in = row[0];
@@ -287,10 +295,16 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
             for (int x = 0; x < columns; ++x)
                 out[x] = qRgb(in[x], in[x], in[x]);
         }
+        // A file of one scan is read as its rows are given out.
+        if (!multipleScans && work() > JpegDecoder::WorkLimit)
+            workCut = true;
     }
+    // Rows not reached stay black, the same on every load.
+    for (int y = int(info.output_scanline); y < shown.height(); ++y)
+        std::memset(image.scanLine(y), 0, size_t(image.bytesPerLine()));
     if (source->ended)
         return JpegDecoder::Outcome::EndsEarly;
-    return scansCut ? JpegDecoder::Outcome::ScansCut : JpegDecoder::Outcome::Whole;
+    return workCut ? JpegDecoder::Outcome::WorkCut : JpegDecoder::Outcome::Whole;
 }
 
 } // namespace
@@ -306,7 +320,7 @@ JpegDecoder::Result JpegDecoder::decode(QIODevice &device, QSize visibleSize, qi
     Result result;
     result.outcome = decoding->run(device, visibleSize, memoryLimit);
     result.size = decoding->size;
-    if (result.outcome == Outcome::Whole || result.outcome == Outcome::EndsEarly || result.outcome == Outcome::ScansCut)
+    if (result.outcome == Outcome::Whole || result.outcome == Outcome::EndsEarly || result.outcome == Outcome::WorkCut)
         result.image = decoding->image;
     return result;
 }

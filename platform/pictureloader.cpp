@@ -75,6 +75,20 @@ QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint
         {0, BitmapHeightAt}, BoundedFileReader::Range::of(height), {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
+// Qt's reader gives a GIF the size of its first frame, but decodes it into a picture of the
+// file's logical screen, where every frame is placed: the larger of the two in each direction
+// is the picture's size.
+QSize gifPictureSize(const QByteArray &head, QSize frame)
+{
+    if (head.size() < 10)
+        return frame;
+    const QSize screen(qFromLittleEndian<quint16>(head.constData() + 6),
+                       qFromLittleEndian<quint16>(head.constData() + 8));
+    if (!frame.isValid())
+        return screen;
+    return screen.expandedTo(frame);
+}
+
 // Our own player draws a metafile from its bytes in memory, only the part that can show.
 LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
 {
@@ -94,8 +108,8 @@ QString jpegNotice(JpegDecoder::Outcome outcome)
     switch (outcome) {
     case JpegDecoder::Outcome::EndsEarly:
         return QStringLiteral("файл повреждён: он обрывается раньше, чем прочитан весь рисунок");
-    case JpegDecoder::Outcome::ScansCut:
-        return QStringLiteral("рисунок в файле уточняется слишком много раз, показан по первым проходам");
+    case JpegDecoder::Outcome::WorkCut:
+        return QStringLiteral("читать его целиком слишком долго, показана только прочитанная часть");
     default: return QString();
     }
 }
@@ -111,7 +125,7 @@ LoadedPicture loadJpeg(QFile &file, QSize visibleSize)
     switch (decoded.outcome) {
     case JpegDecoder::Outcome::Whole:
     case JpegDecoder::Outcome::EndsEarly:
-    case JpegDecoder::Outcome::ScansCut: return {decoded.image, QString(), jpegNotice(decoded.outcome)};
+    case JpegDecoder::Outcome::WorkCut: return {decoded.image, QString(), jpegNotice(decoded.outcome)};
     case JpegDecoder::Outcome::TooLarge:
         return failure(decoded.size.isValid() ? tooLarge(decoded.size)
                                               : QStringLiteral("рисунок слишком велик, его не прочитать"));
@@ -142,7 +156,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     if (!isShownReaderFormat(reader.format()))
         return failure(notAPictureReason());
 
-    const QSize size = reader.size();
+    const bool gif = reader.format() == "gif";
+    const QSize size = gif ? gifPictureSize(head, reader.size()) : reader.size();
     QSize decoded;
     if (size.isValid()) {
         const QRect whole(QPoint(0, 0), size);
@@ -171,6 +186,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         image.mirror(false, true);
         image = visiblePart(image, visibleSize);
     }
+    if (gif)
+        image = visiblePart(image, visibleSize);
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return {image, QString()};

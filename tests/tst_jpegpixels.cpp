@@ -26,7 +26,7 @@ struct JpegSettings {
     Colours colours = Colours::YCbCr;
     int sampling = 2; // horizontal and vertical sampling of the first component
     bool progressive = false;
-    int restartRows = 0; // a restart marker every so many rows of blocks
+    int restartRows = 0;     // a restart marker every so many rows of blocks
     bool exifTurned = false; // an Exif orientation of 6: turn a quarter clockwise to show
 };
 
@@ -41,8 +41,9 @@ QImage scene(int width, int height)
             noise = noise * 1664525u + 1013904223u;
             const int grain = int(noise >> 29);
             const int edge = (x / 13 + y / 11) % 2 ? 60 : 0;
-            image.setPixel(x, y, qRgb((255 * x / width + grain) & 255, (255 * y / height + edge) & 255,
-                                      (x * y / 7 + grain) & 255));
+            image.setPixel(
+                x, y,
+                qRgb((255 * x / width + grain) & 255, (255 * y / height + edge) & 255, (x * y / 7 + grain) & 255));
         }
     return image;
 }
@@ -93,17 +94,10 @@ QByteArray jpeg(const QImage &image, const JpegSettings &settings)
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 90, TRUE);
     switch (settings.colours) {
-    case Colours::Rgb:
-        jpeg_set_colorspace(&info, JCS_RGB);
-        break;
-    case Colours::Cmyk:
-        jpeg_set_colorspace(&info, JCS_CMYK);
-        break;
-    case Colours::Ycck:
-        jpeg_set_colorspace(&info, JCS_YCCK);
-        break;
-    default:
-        break;
+    case Colours::Rgb: jpeg_set_colorspace(&info, JCS_RGB); break;
+    case Colours::Cmyk: jpeg_set_colorspace(&info, JCS_CMYK); break;
+    case Colours::Ycck: jpeg_set_colorspace(&info, JCS_YCCK); break;
+    default: break;
     }
     info.comp_info[0].h_samp_factor = settings.sampling;
     info.comp_info[0].v_samp_factor = settings.sampling;
