@@ -12,8 +12,9 @@ BoundedFileReader::BoundedFileReader(QFile &file, QList<Range> ranges)
         m_rangeStarts.append(m_size);
         m_size += range.length;
     }
-    // The decoders read in small pieces; buffering them twice would only cost memory.
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    // Buffered: the PNG decoder reads every chunk in three small pieces, and a file may hold
+    // millions of chunks.
+    open(QIODevice::ReadOnly);
 }
 
 bool BoundedFileReader::seek(qint64 position)

@@ -87,7 +87,9 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
         const char *type = header + 4;
         const qint64 chunkEnd = at + 12 + qint64(length);
         if (std::equal(type, type + 4, "IDAT")) {
-            keep(ranges, at, std::min(chunkEnd, end) - at);
+            // An empty one adds nothing to the pixels but the decoder's work.
+            if (length > 0)
+                keep(ranges, at, std::min(chunkEnd, end) - at);
             at = chunkEnd;
             continue;
         }
