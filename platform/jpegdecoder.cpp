@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -232,10 +233,13 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
         return JpegDecoder::Outcome::Damaged;
     size = QSize(int(info.image_width), int(info.image_height));
 
-    // Colour and grey files come out as the bytes of a 32-bit RGB picture; CMYK and YCCK as
-    // CMYK, turned into RGB as Qt's reader turns them.
+    // Colour files come out as the bytes of a 32-bit RGB picture; CMYK and YCCK as CMYK,
+    // turned into RGB as Qt's reader turns them.
     switch (info.jpeg_color_space) {
     case JCS_GRAYSCALE:
+        // Grey is widened to RGB here, faster than the library's own widening.
+        info.out_color_space = JCS_GRAYSCALE;
+        break;
     case JCS_YCbCr:
     case JCS_RGB: info.out_color_space = JCS_EXT_BGRX; break;
     case JCS_CMYK:
@@ -267,33 +271,50 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     if (width < info.output_width)
         jpeg_crop_scanline(&info, &left, &width);
 
-    image = QImage(shown.size(), QImage::Format_RGB32);
-    if (image.isNull())
-        return JpegDecoder::Outcome::TooLarge;
-    JSAMPARRAY row = (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE,
-                                               info.output_width * JDIMENSION(info.output_components), 1);
     const int components = info.output_components;
     const bool bgrx = info.out_color_space == JCS_EXT_BGRX;
     const bool cmyk = components == 4 && !bgrx;
     const int columns = shown.width();
+    JSAMPARRAY row = nullptr;
+    if (bgrx) {
+        // The library writes the rows straight into the picture, each as wide as it decodes
+        // them; the picture shows the columns that can show.
+        const qsizetype stride = qsizetype(info.output_width) * 4;
+        uchar *pixels = static_cast<uchar *>(std::malloc(size_t(stride) * size_t(shown.height())));
+        if (!pixels)
+            return JpegDecoder::Outcome::TooLarge;
+        image = QImage(pixels, shown.width(), shown.height(), stride, QImage::Format_RGB32, std::free, pixels);
+    } else {
+        image = QImage(shown.size(), QImage::Format_RGB32);
+        row = (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE,
+                                        info.output_width * JDIMENSION(info.output_components), 1);
+    }
+    if (image.isNull())
+        return JpegDecoder::Outcome::TooLarge;
+    uchar *const pixels = image.bits();
+    const qsizetype stride = image.bytesPerLine();
     while (int(info.output_scanline) < shown.height() && !workCut) {
-        QRgb *out = reinterpret_cast<QRgb *>(image.scanLine(int(info.output_scanline)));
-        jpeg_read_scanlines(&info, row, 1);
-        const JSAMPLE *in = row[0];
+        uchar *const line = pixels + stride * qsizetype(info.output_scanline);
         if (bgrx) {
-            std::memcpy(out, in, size_t(columns) * 4);
-        } else if (cmyk) {
-            // Adobe's inverted CMYK, as nearly every CMYK file is written.
-            for (int x = 0; x < columns; ++x, in += 4) {
-                const int k = in[3];
-                out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
-            }
-        } else if (components == 3) {
-            for (int x = 0; x < columns; ++x, in += 3)
-                out[x] = qRgb(in[0], in[1], in[2]);
+            JSAMPROW rows[] = {line};
+            jpeg_read_scanlines(&info, rows, 1);
         } else {
-            for (int x = 0; x < columns; ++x)
-                out[x] = qRgb(in[x], in[x], in[x]);
+            jpeg_read_scanlines(&info, row, 1);
+            QRgb *out = reinterpret_cast<QRgb *>(line);
+            const JSAMPLE *in = row[0];
+            if (cmyk) {
+                // Adobe's inverted CMYK, as nearly every CMYK file is written.
+                for (int x = 0; x < columns; ++x, in += 4) {
+                    const int k = in[3];
+                    out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
+                }
+            } else if (components == 3) {
+                for (int x = 0; x < columns; ++x, in += 3)
+                    out[x] = qRgb(in[0], in[1], in[2]);
+            } else {
+                for (int x = 0; x < columns; ++x)
+                    out[x] = 0xFF000000u | quint32(in[x]) * 0x010101u;
+            }
         }
         // A file of one scan is read as its rows are given out.
         if (!multipleScans && work() > JpegDecoder::WorkLimit)
@@ -301,7 +322,7 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     }
     // Rows not reached stay black, the same on every load.
     for (int y = int(info.output_scanline); y < shown.height(); ++y)
-        std::memset(image.scanLine(y), 0, size_t(image.bytesPerLine()));
+        std::memset(pixels + stride * y, 0, size_t(stride));
     if (source->ended)
         return JpegDecoder::Outcome::EndsEarly;
     return workCut ? JpegDecoder::Outcome::WorkCut : JpegDecoder::Outcome::Whole;
