@@ -242,7 +242,7 @@ LoadRun loadOnce(const QString &path)
 // Our loads and djpeg's runs in turn, so that both see the same machine; medians of each.
 bool againstDjpeg(const std::string &djpeg, const char *name, const QString &path, const QString &tiny)
 {
-    constexpr int Rounds = 9;
+    constexpr int Rounds = 21;
     std::vector<double> ours, theirs, ourMemory, theirMemory;
     for (int round = 0; round < Rounds; ++round) {
         const LoadRun load = loadOnce(path);
@@ -346,7 +346,7 @@ int main(int argc, char *argv[])
         std::printf("\ndjpeg (libjpeg-turbo-progs) is not installed: the JPEG targets cannot be measured\n");
         return 1;
     }
-    std::printf("\nJPEG shown on a 1920x1080 screen against djpeg -crop 1920x1080+0+0, medians of 9 runs in turn;\n"
+    std::printf("\nJPEG shown on a 1920x1080 screen against djpeg -crop 1920x1080+0+0, medians of 21 runs in turn;\n"
                 "memory beside the picture (see above); targets: time <= 1.05 x, memory <= 1.5 x or under 1 MiB\n");
     bool holds = true;
     for (const auto &[name, file] : {std::pair{"baseline 12000x9000", "photo-12000x9000.jpg"},
