@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include <jpeglib.h>
@@ -158,8 +160,26 @@ QImage asQtReads(const QString &path, QSize visibleSize)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-// The first pixel that differs, for the failure's message.
-QString firstDifference(const QImage &ours, const QImage &theirs)
+// Qt's reader from 6.8 on hands CMYK out as CMYK, which QImage turns into RGB with rounding
+// of its own; before, the reader turned it into RGB itself, as the loader does now.
+bool qtRoundsCmykItself(const QString &path)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return QImageReader(path).imageFormat() == QImage::Format_CMYK8888;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+bool alike(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// The first pixel that differs by more than the tolerance, for the failure's message.
+QString firstDifference(const QImage &ours, const QImage &theirs, int tolerance = 0)
 {
     if (ours.size() != theirs.size())
         return QStringLiteral("size %1 × %2 against %3 × %4")
@@ -169,7 +189,7 @@ QString firstDifference(const QImage &ours, const QImage &theirs)
             .arg(theirs.height());
     for (int y = 0; y < ours.height(); ++y)
         for (int x = 0; x < ours.width(); ++x)
-            if (ours.pixel(x, y) != theirs.pixel(x, y))
+            if (!alike(ours.pixel(x, y), theirs.pixel(x, y), tolerance))
                 return QStringLiteral("at %1, %2: %3 against %4")
                     .arg(x)
                     .arg(y)
@@ -253,7 +273,7 @@ void TestJpegPixels::sameAsQtsReader()
     QCOMPARE(ours.error, QString());
     QCOMPARE(ours.notice, QString());
     QCOMPARE(ours.image.format(), QImage::Format_RGB32);
-    QCOMPARE(firstDifference(ours.image, theirs), QString());
+    QCOMPARE(firstDifference(ours.image, theirs, qtRoundsCmykItself(path) ? 1 : 0), QString());
 }
 
 void TestJpegPixels::fileThatEndsEarlyShowsWhatWasReadAndSaysSo_data()
