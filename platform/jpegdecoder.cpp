@@ -21,7 +21,9 @@ constexpr size_t BufferSize = 64 * 1024;
 struct Source {
     jpeg_source_mgr manager;
     QIODevice *device;
-    bool ended; // the file ended before the library had read what it wanted
+    bool ended;     // the file ended before the library had read what it wanted
+    bool inHeaders; // before the first scan, where the library reads only markers
+    qint64 skipped; // bytes the library passed over without looking at them
     JOCTET buffer[BufferSize];
 };
 
@@ -49,6 +51,10 @@ void initSource(j_decompress_ptr) {}
 boolean fillInputBuffer(j_decompress_ptr info)
 {
     Source &source = sourceOf(info);
+    // Markers are skipped by seeking, not read: a header read this far is bytes between
+    // markers, which the library looks through one at a time.
+    if (source.inHeaders && source.device->pos() - source.skipped >= JpegDecoder::WorkLimit)
+        ERREXIT(info, JERR_INPUT_EOF);
     const qint64 read = source.ended ? 0 : source.device->read(reinterpret_cast<char *>(source.buffer), BufferSize);
     source.manager.next_input_byte = source.buffer;
     if (read <= 0) {
@@ -69,6 +75,7 @@ void skipInputData(j_decompress_ptr info, long count)
     Source &source = sourceOf(info);
     if (count <= 0)
         return;
+    source.skipped += count;
     if (size_t(count) <= source.manager.bytes_in_buffer) {
         source.manager.next_input_byte += count;
         source.manager.bytes_in_buffer -= size_t(count);
@@ -220,6 +227,8 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     source->manager.next_input_byte = nullptr;
     source->device = &device;
     source->ended = false;
+    source->inHeaders = true;
+    source->skipped = 0;
     info.src = &source->manager;
     device.seek(0);
 
@@ -231,6 +240,7 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
 
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK)
         return JpegDecoder::Outcome::Damaged;
+    source->inHeaders = false;
     size = QSize(int(info.image_width), int(info.image_height));
 
     // Colour files come out as the bytes of a 32-bit RGB picture; CMYK and YCCK as CMYK,

@@ -16,7 +16,9 @@
 // no marker is kept in memory, the library's own memory bound holds its buffers and a
 // progressive picture's coefficients, at most MarkerLimit markers are read, and the work of
 // decoding, counted in blocks of 8 × 8 coefficients begun in each scan and in bytes read,
-// stops at WorkLimit: the picture is then shown as far as it was read.
+// stops at WorkLimit: the picture is then shown as far as it was read. Before the first scan,
+// where nothing can be shown yet, a file whose headers take more than WorkLimit bytes beside
+// the markers passed over is refused.
 class JpegDecoder
 {
 public:

@@ -282,6 +282,14 @@ QByteArray jpegWithMarkers(int marker, int count, int length)
     return bytes + picture.mid(2);
 }
 
+// A small JPEG with the given number of stray bytes after its start, which the decoder looks
+// through for the next marker.
+QByteArray jpegWithStrayBytes(qsizetype count)
+{
+    const QByteArray picture = qtJpeg(quadrants(64, 64), false);
+    return picture.left(2) + QByteArray(count, '\0') + picture.mid(2);
+}
+
 // A progressive JPEG whose last scan comes again and again before its end.
 QByteArray lastScanRepeated(const QByteArray &picture, int times)
 {
@@ -476,6 +484,11 @@ void TestHostilePictures::limitsAtTheirExactValues_data()
     QTest::newRow("10 001 APP15 markers")  << content(jpegWithMarkers(0xFFEF, 10'001, 4)) << tooManyMarkers << QString() << QSize(0, 0);
     QTest::newRow("31 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 31)) << QString() << QString() << QSize(1280, 1024);
     QTest::newRow("32 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 32)) << QString() << tooLong << QSize(1280, 1024);
+    // The headers are read in pieces of 64 KB, and no piece is read after 16 MB of them.
+    QTest::newRow("16 MB less a piece of stray bytes")
+        << content(jpegWithStrayBytes(16 * 1024 * 1024 - 64 * 1024)) << QString() << QString() << QSize(64, 64);
+    QTest::newRow("16 MB and a piece of stray bytes")
+        << content(jpegWithStrayBytes(16 * 1024 * 1024 + 64 * 1024)) << QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать") << QString() << QSize(0, 0);
     // A GIF is decoded whole, four bytes a pixel, and 128 MB hold 8192 × 4096 of them.
     QTest::newRow("GIF on a 8192 × 4096 screen") << content(gifOnAScreen(8192, 4096)) << QString() << QString() << QSize(1280, 1024);
     QTest::newRow("GIF on a 8192 × 4097 screen") << content(gifOnAScreen(8192, 4097)) << tooLarge.arg(8192).arg(4097) << QString() << QSize(0, 0);
