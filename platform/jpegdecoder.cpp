@@ -303,7 +303,8 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
         return JpegDecoder::Outcome::TooLarge;
     uchar *const pixels = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    while (int(info.output_scanline) < shown.height() && !workCut) {
+    bool rowsCut = false;
+    while (int(info.output_scanline) < shown.height() && !rowsCut) {
         uchar *const line = pixels + stride * qsizetype(info.output_scanline);
         if (bgrx) {
             JSAMPROW rows[] = {line};
@@ -328,7 +329,7 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
         }
         // A file of one scan is read as its rows are given out.
         if (!multipleScans && work() > JpegDecoder::WorkLimit)
-            workCut = true;
+            workCut = rowsCut = true;
     }
     // Rows not reached stay black, the same on every load.
     for (int y = int(info.output_scanline); y < shown.height(); ++y)

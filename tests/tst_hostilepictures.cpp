@@ -484,6 +484,8 @@ void TestHostilePictures::limitsAtTheirExactValues_data()
     QTest::newRow("10 001 APP15 markers")  << content(jpegWithMarkers(0xFFEF, 10'001, 4)) << tooManyMarkers << QString() << QSize(0, 0);
     QTest::newRow("31 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 31)) << QString() << QString() << QSize(1280, 1024);
     QTest::newRow("32 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 32)) << QString() << tooLong << QSize(1280, 1024);
+    QTest::newRow("scans of data repeated past the bound")
+        << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << tooLong << QSize(1024, 1024);
     // The headers are read in pieces of 64 KB, and no piece is read after 16 MB of them.
     QTest::newRow("16 MB less a piece of stray bytes")
         << content(jpegWithStrayBytes(16 * 1024 * 1024 - 64 * 1024)) << QString() << QString() << QSize(64, 64);
@@ -508,6 +510,9 @@ void TestHostilePictures::limitsAtTheirExactValues()
     QCOMPARE(loaded.error, error);
     QCOMPARE(loaded.notice, notice);
     QCOMPARE(loaded.image.size(), shown);
+    // Every row is decoded, cut or not: none is left black.
+    if (!shown.isEmpty())
+        QVERIFY2(loaded.image.pixel(shown.width() - 1, shown.height() - 1) != 0xFF000000u, "the last row is black");
 }
 
 void TestHostilePictures::boundedAndRepeatable()
