@@ -9,8 +9,9 @@
 #include <memory>
 
 // jpeglib.h needs FILE and size_t declared before it.
-#include <jerror.h>
 #include <jpeglib.h>
+
+#include <jerror.h>
 
 namespace {
 
@@ -168,10 +169,11 @@ struct Decoding {
         return mcus * blocksInMcu;
     }
 
-    // The decoding work so far: every block of each scan begun, and the file's bytes read.
+    // The decoding work so far: every block of each scan begun, and the file's bytes the
+    // library has looked at; the markers it passed over cost it nothing.
     qint64 work() const
     {
-        const qint64 bytesRead = source->device->pos() - qint64(source->manager.bytes_in_buffer);
+        const qint64 bytesRead = source->device->pos() - qint64(source->manager.bytes_in_buffer) - source->skipped;
         return scanWork + JpegDecoder::WorkPerByte * bytesRead;
     }
 

@@ -268,9 +268,9 @@ QImage grain(int width, int height)
 }
 
 // A small JPEG with count markers of the given kind, each of the given length, after its start.
-QByteArray jpegWithMarkers(int marker, int count, int length)
+QByteArray jpegWithMarkers(int marker, int count, int length, bool progressive = false)
 {
-    const QByteArray picture = qtJpeg(quadrants(64, 64), false);
+    const QByteArray picture = qtJpeg(quadrants(64, 64), progressive);
     QByteArray one;
     put16be(one, marker);
     put16be(one, length);
@@ -486,6 +486,11 @@ void TestHostilePictures::limitsAtTheirExactValues_data()
     QTest::newRow("32 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 32)) << QString() << tooLong << QSize(1280, 1024);
     QTest::newRow("scans of data repeated past the bound")
         << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << tooLong << QSize(1024, 1024);
+    // Markers passed over cost no work: 20 MB of them are more bytes than the work bound.
+    QTest::newRow("20 MB of comments")
+        << content(jpegWithMarkers(0xFFFE, 320, 65'535)) << QString() << QString() << QSize(64, 64);
+    QTest::newRow("progressive, 20 MB of ICC markers")
+        << content(jpegWithMarkers(0xFFE2, 320, 65'535, true)) << QString() << QString() << QSize(64, 64);
     // The headers are read in pieces of 64 KB, and no piece is read after 16 MB of them.
     QTest::newRow("16 MB less a piece of stray bytes")
         << content(jpegWithStrayBytes(16 * 1024 * 1024 - 64 * 1024)) << QString() << QString() << QSize(64, 64);
