@@ -6,6 +6,14 @@
 // The loader is given a 1920 × 1080 screen, the most that can show. Peak memory is the
 // process's peak resident set (VmHWM), reset before each case through /proc/self/clear_refs,
 // less the resident set just before it: what one load needs on top of what was there.
+//
+// The large JPEGs, a baseline, a progressive and a grey one, are then held against
+// libjpeg-turbo's own decoder cut to the same screen (djpeg -crop), in the same run, each
+// load of ours and each djpeg run taken in turn: our time within 1.05 × djpeg's and our
+// memory within 1.5 × djpeg's. The memory compared is what decoding needs beside the picture:
+// ours less the screenful of pixels it hands over, which djpeg writes out row by row
+// instead, and djpeg's peak resident set less that of djpeg decoding an 8 × 8 picture; under
+// 1 MiB of ours holds whatever djpeg's is.
 #include "pictureloader.h"
 #include "wmfwriter.h"
 
@@ -17,13 +25,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
 #include <map>
 #include <string>
+#include <vector>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -127,6 +142,134 @@ void loadPicture(benchmark::State &state, const QString &path)
     state.counters["added_MiB"] = double(peak - before) / 1024.0;
 }
 
+QImage grey(int width, int height)
+{
+    return photo(width, height).convertToFormat(QImage::Format_Grayscale8);
+}
+
+bool saveProgressive(const QImage &image, const QString &path)
+{
+    QImageWriter writer(path, "jpeg");
+    writer.setQuality(85);
+    writer.setProgressiveScanWrite(true);
+    return writer.write(image);
+}
+
+// One run of djpeg, cut to the screen: its time from start to end and its peak resident set,
+// as childpeak measures them.
+struct DjpegRun {
+    double milliseconds = -1;
+    long peakKilobytes = 0;
+};
+
+DjpegRun runDjpeg(const std::string &djpeg, const QString &path, bool cut = true)
+{
+    const std::string crop = std::to_string(Screen.width()) + "x" + std::to_string(Screen.height()) + "+0+0";
+    const std::string file = QFile::encodeName(path).toStdString();
+    std::vector<std::string> arguments{djpeg, "-outfile", "/dev/null", file};
+    if (cut)
+        arguments.insert(arguments.begin() + 1, {"-crop", crop});
+    arguments.insert(arguments.begin(), CHILDPEAK);
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // childpeak reports on one line what it measured of djpeg.
+    int output[2];
+    if (::pipe(output) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    pid_t child = 0;
+    const bool started = posix_spawn(&child, CHILDPEAK, &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    char line[128] = {};
+    const ssize_t got = started ? ::read(output[0], line, sizeof line - 1) : -1;
+    ::close(output[0]);
+    int status = 0;
+    if (!started || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || got <= 0)
+        return {};
+    DjpegRun run;
+    if (std::sscanf(line, "%lf %ld", &run.milliseconds, &run.peakKilobytes) != 2)
+        return {};
+    return run;
+}
+
+std::string findDjpeg()
+{
+    for (const QByteArray &folder : qgetenv("PATH").split(':')) {
+        const std::string candidate = folder.toStdString() + "/djpeg";
+        if (!folder.isEmpty() && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Our load, once: its time, and its peak memory above what was resident before.
+struct LoadRun {
+    double milliseconds = -1;
+    double addedMiB = 0;
+    QString problem;
+};
+
+LoadRun loadOnce(const QString &path)
+{
+    malloc_trim(0);
+    if (!resetPeak())
+        return {-1, 0, QStringLiteral("cannot reset the peak resident set")};
+    const long before = statusFields()["VmRSS:"];
+    const auto start = std::chrono::steady_clock::now();
+    const LoadedPicture loaded = PictureLoader::load(path, Screen);
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const long peak = statusFields()["VmHWM:"];
+    if (!loaded.ok())
+        return {-1, 0, loaded.error};
+    // A picture shown only in part would have cost less than the whole.
+    if (!loaded.notice.isEmpty())
+        return {-1, 0, loaded.notice};
+    return {took.count(), double(peak - before) / 1024.0, QString()};
+}
+
+// Our loads and djpeg's runs in turn, so that both see the same machine; medians of each.
+bool againstDjpeg(const std::string &djpeg, const char *name, const QString &path, const QString &tiny)
+{
+    constexpr int Rounds = 21;
+    std::vector<double> ours, theirs, ourMemory, theirMemory;
+    for (int round = 0; round < Rounds; ++round) {
+        const LoadRun load = loadOnce(path);
+        const DjpegRun run = runDjpeg(djpeg, path);
+        const DjpegRun idle = runDjpeg(djpeg, tiny, false);
+        if (load.milliseconds < 0 || run.milliseconds < 0 || idle.milliseconds < 0) {
+            std::printf("%-22s cannot be measured: %s\n", name,
+                        load.problem.isEmpty() ? "djpeg failed" : qPrintable(load.problem));
+            return false;
+        }
+        ours.push_back(load.milliseconds);
+        theirs.push_back(run.milliseconds);
+        const double picture = double(Screen.width()) * Screen.height() * 4 / (1024.0 * 1024.0);
+        ourMemory.push_back(load.addedMiB - picture);
+        theirMemory.push_back(double(run.peakKilobytes - idle.peakKilobytes) / 1024.0);
+    }
+    const double time = median(ours) / median(theirs);
+    const double memory = median(ourMemory) / std::max(median(theirMemory), 0.01);
+    // Beside the picture, a decoder that streams its rows needs a fraction of a megabyte, and
+    // a ratio of two such fractions says nothing: under 1 MiB holds.
+    const bool holds = time <= 1.05 && (memory <= 1.5 || median(ourMemory) < 1.0);
+    std::printf("%-22s ours %7.1f ms %6.1f MiB   djpeg %7.1f ms %6.1f MiB   time %.2f x  memory %.2f x   %s\n", name,
+                median(ours), median(ourMemory), median(theirs), median(theirMemory), time, memory,
+                holds ? "holds" : "MISSED");
+    return holds;
+}
+
 // Keeps what each case measured, for the ratios after the table.
 class Collector : public benchmark::ConsoleReporter
 {
@@ -148,11 +291,6 @@ public:
     bool failed = false;
 };
 
-const char *verdict(bool holds)
-{
-    return holds ? "holds" : "MISSED";
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -173,7 +311,10 @@ int main(int argc, char *argv[])
             || !save(screenPhoto, path("photo-1920x1080.bmp"), "bmp"))
             return 1;
     }
-    if (!save(photo(12000, 9000), path("photo-12000x9000.jpg"), "jpeg"))
+    if (!save(photo(12000, 9000), path("photo-12000x9000.jpg"), "jpeg")
+        || !saveProgressive(photo(6000, 4000), path("photo-6000x4000-progressive.jpg"))
+        || !save(grey(12000, 9000), path("grey-12000x9000.jpg"), "jpeg")
+        || !save(photo(8, 8), path("tiny.jpg"), "jpeg"))
         return 1;
     {
         QFile wmf(path("drawing.wmf"));
@@ -200,12 +341,19 @@ int main(int argc, char *argv[])
     if (collector.failed || collector.results.size() != std::size(cases))
         return 1;
 
-    const auto &small = collector.results.at("jpeg_1920x1080");
-    const auto &huge = collector.results.at("jpeg_12000x9000");
-    const double timeRatio = huge.GetAdjustedRealTime() / small.GetAdjustedRealTime();
-    const double addedMiB = huge.counters.at("added_MiB").value - small.counters.at("added_MiB").value;
-    std::printf("\n12000x9000 JPEG against 1920x1080 JPEG, both shown on a 1920x1080 screen:\n");
-    std::printf("  time %.2f x   target <= 1.5 x: %s\n", timeRatio, verdict(timeRatio <= 1.5));
-    std::printf("  peak memory %+.1f MiB   target <= +32 MiB: %s\n", addedMiB, verdict(addedMiB <= 32.0));
+    const std::string djpeg = findDjpeg();
+    if (djpeg.empty()) {
+        std::printf("\ndjpeg (libjpeg-turbo-progs) is not installed: the JPEG targets cannot be measured\n");
+        return 1;
+    }
+    std::printf("\nJPEG shown on a 1920x1080 screen against djpeg -crop 1920x1080+0+0, medians of 21 runs in turn;\n"
+                "memory beside the picture (see above); targets: time <= 1.05 x, memory <= 1.5 x or under 1 MiB\n");
+    bool holds = true;
+    for (const auto &[name, file] : {std::pair{"baseline 12000x9000", "photo-12000x9000.jpg"},
+                                     std::pair{"progressive 6000x4000", "photo-6000x4000-progressive.jpg"},
+                                     std::pair{"grey 12000x9000", "grey-12000x9000.jpg"}})
+        holds = againstDjpeg(djpeg, name, path(file), path("tiny.jpg")) && holds;
+    if (!holds)
+        return 1;
     return 0;
 }

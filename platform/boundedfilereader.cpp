@@ -7,10 +7,14 @@ BoundedFileReader::BoundedFileReader(QFile &file, QList<Range> ranges)
     : m_file(file)
     , m_ranges(std::move(ranges))
 {
-    for (const Range &range : std::as_const(m_ranges))
+    m_rangeStarts.reserve(m_ranges.size());
+    for (const Range &range : std::as_const(m_ranges)) {
+        m_rangeStarts.append(m_size);
         m_size += range.length;
-    // The decoders read in small pieces; buffering them twice would only cost memory.
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    // Buffered: the PNG decoder reads every chunk in three small pieces, and a file may hold
+    // millions of chunks.
+    open(QIODevice::ReadOnly);
 }
 
 bool BoundedFileReader::seek(qint64 position)
@@ -24,8 +28,14 @@ bool BoundedFileReader::seek(qint64 position)
 qint64 BoundedFileReader::readData(char *data, qint64 maxSize)
 {
     qint64 done = 0;
-    qint64 rangeStart = 0; // where the current range starts in the view
-    for (const Range &range : std::as_const(m_ranges)) {
+    // A view may have many ranges: the first one read is found by halving, not by walking.
+    const auto first = std::upper_bound(m_rangeStarts.cbegin(), m_rangeStarts.cend(), m_at);
+    if (first == m_rangeStarts.cbegin())
+        return 0;
+    const qsizetype firstIndex = first - m_rangeStarts.cbegin() - 1;
+    qint64 rangeStart = m_rangeStarts[firstIndex]; // where the current range starts in the view
+    for (qsizetype index = firstIndex; index < m_ranges.size(); ++index) {
+        const Range &range = m_ranges[index];
         if (done == maxSize)
             break;
         const qint64 rangeEnd = rangeStart + range.length;

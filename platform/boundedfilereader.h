@@ -36,6 +36,7 @@ protected:
 private:
     QFile &m_file;
     QList<Range> m_ranges;
+    QList<qint64> m_rangeStarts; // where each range starts in the view, for finding one at once
     qint64 m_size = 0;
     qint64 m_at = 0; // where the next read starts, in the view's own positions
 };

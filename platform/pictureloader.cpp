@@ -2,7 +2,7 @@
 #include "pictureloader.h"
 
 #include "boundedfilereader.h"
-#include "jpegscanmemory.h"
+#include "jpegdecoder.h"
 #include "localfilename.h"
 #include "metafile.h"
 #include "pictureformats.h"
@@ -28,6 +28,11 @@ constexpr qint64 Megabyte = 1024 * 1024;
 LoadedPicture failure(const QString &reason)
 {
     return {QImage(), reason};
+}
+
+QString damaged()
+{
+    return QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать");
 }
 
 QString tooLarge(QSize size)
@@ -70,6 +75,20 @@ QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint
         {0, BitmapHeightAt}, BoundedFileReader::Range::of(height), {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
+// Qt's reader gives a GIF the size of its first frame, but decodes it into a picture of the
+// file's logical screen, where every frame is placed: the larger of the two in each direction
+// is the picture's size.
+QSize gifPictureSize(const QByteArray &head, QSize frame)
+{
+    if (head.size() < 10)
+        return frame;
+    const QSize screen(qFromLittleEndian<quint16>(head.constData() + 6),
+                       qFromLittleEndian<quint16>(head.constData() + 8));
+    if (!frame.isValid())
+        return screen;
+    return screen.expandedTo(frame);
+}
+
 // Our own player draws a metafile from its bytes in memory, only the part that can show.
 LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
 {
@@ -84,6 +103,40 @@ LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
     return {visiblePart(picture.image, visibleSize), QString(), picture.notice};
 }
 
+QString jpegNotice(JpegDecoder::Outcome outcome)
+{
+    switch (outcome) {
+    case JpegDecoder::Outcome::EndsEarly:
+        return QStringLiteral("файл повреждён: он обрывается раньше, чем прочитан весь рисунок");
+    case JpegDecoder::Outcome::WorkCut:
+        return QStringLiteral("читать его целиком слишком долго, показана только прочитанная часть");
+    default: return QString();
+    }
+}
+
+// JPEG goes through libjpeg itself, which decodes only the part that can show and keeps
+// its work within bounds that depend on the file alone.
+LoadedPicture loadJpeg(QFile &file, QSize visibleSize)
+{
+    const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
+    BoundedFileReader view(file, {{0, readable}});
+    const JpegDecoder::Result decoded =
+        JpegDecoder::decode(view, visibleSize, PictureLoader::AllocationLimitMegabytes * Megabyte);
+    switch (decoded.outcome) {
+    case JpegDecoder::Outcome::Whole:
+    case JpegDecoder::Outcome::EndsEarly:
+    case JpegDecoder::Outcome::WorkCut: return {decoded.image, QString(), jpegNotice(decoded.outcome)};
+    case JpegDecoder::Outcome::TooLarge:
+        return failure(decoded.size.isValid() ? tooLarge(decoded.size)
+                                              : QStringLiteral("рисунок слишком велик, его не прочитать"));
+    case JpegDecoder::Outcome::TooManyMarkers:
+        return failure(
+            QStringLiteral("файл повреждён: в нём больше %1 служебных меток JPEG").arg(JpegDecoder::MarkerLimit));
+    case JpegDecoder::Outcome::Damaged: break;
+    }
+    return failure(damaged());
+}
+
 LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
@@ -94,7 +147,6 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     BoundedFileReader view(file, png      ? pngChunksToRead(file, readable)
                                  : turned ? bitmapFromTheBottom(head, readable)
                                           : QList<BoundedFileReader::Range>{{0, readable}});
-    const qint64 decoderBytes = jpegScanMemory(view);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
     QImageReader reader(&view);
@@ -104,7 +156,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     if (!isShownReaderFormat(reader.format()))
         return failure(notAPictureReason());
 
-    const QSize size = reader.size();
+    const bool gif = reader.format() == "gif";
+    const QSize size = gif ? gifPictureSize(head, reader.size()) : reader.size();
     QSize decoded;
     if (size.isValid()) {
         const QRect whole(QPoint(0, 0), size);
@@ -113,12 +166,10 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         decoded = reader.supportsOption(QImageIOHandler::ClipRect) ? shown.size() : size;
         const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
         const qint64 pixelBytes = std::max(4, depth / 8);
-        if (qint64(decoded.width()) * decoded.height() * pixelBytes + decoderBytes > limit)
+        if (qint64(decoded.width()) * decoded.height() * pixelBytes > limit)
             return failure(tooLarge(size));
         if (shown != whole && !turned)
             reader.setClipRect(shown);
-    } else if (decoderBytes > limit) {
-        return failure(QStringLiteral("рисунок слишком велик, его не прочитать"));
     }
 
     // A reader decodes into the picture it is given when that has its size and format, and a
@@ -130,11 +181,13 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         image.fill(0);
     }
     if (!reader.read(&image) || image.isNull())
-        return failure(QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать"));
+        return failure(damaged());
     if (turned) {
         image.mirror(false, true);
         image = visiblePart(image, visibleSize);
     }
+    if (gif)
+        image = visiblePart(image, visibleSize);
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return {image, QString()};
@@ -171,7 +224,10 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
     if (file.size() == 0)
         return failure(QStringLiteral("файл пуст"));
 
-    if (metafile::detect(file.peek(64)) != metafile::Format::None)
+    const QByteArray head = file.peek(64);
+    if (metafile::detect(head) != metafile::Format::None)
         return loadMetafile(file, visibleSize);
+    if (JpegDecoder::isJpeg(head))
+        return loadJpeg(file, visibleSize);
     return loadImage(file, visibleSize);
 }

@@ -10,8 +10,37 @@ namespace {
 constexpr qint64 SignatureSize = 8;
 // Chunks beside the image data that are larger than this are not what a picture needs.
 constexpr qint64 ChunkLimit = 1024 * 1024;
-// More chunks than a picture of the largest allowed size is written in.
-constexpr int MaxChunks = 100'000;
+// The chunk headers are read from pieces of the file this large, so that a file of many
+// small chunks costs a read per piece rather than per chunk.
+constexpr qint64 PieceSize = 64 * 1024;
+
+// The eight bytes of the chunk header at a place in the file, read through a piece of it.
+class ChunkHeaders
+{
+public:
+    explicit ChunkHeaders(QFile &file)
+        : m_file(file)
+    {}
+
+    bool read(qint64 at, char *header)
+    {
+        if (at < m_pieceStart || at + 8 > m_pieceStart + m_piece.size()) {
+            if (!m_file.seek(at))
+                return false;
+            m_piece = m_file.read(PieceSize);
+            m_pieceStart = at;
+            if (m_piece.size() < 8)
+                return false;
+        }
+        std::copy_n(m_piece.constData() + (at - m_pieceStart), 8, header);
+        return true;
+    }
+
+private:
+    QFile &m_file;
+    QByteArray m_piece;
+    qint64 m_pieceStart = 0;
+};
 
 void keep(QList<BoundedFileReader::Range> &ranges, qint64 start, qint64 length)
 {
@@ -45,9 +74,12 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
     keep(ranges, 0, std::min(end, SignatureSize));
     qint64 at = SignatureSize;
     bool ended = false;
-    for (int chunk = 0; chunk < MaxChunks && at < end; ++chunk) {
+    // However many chunks there are, each is at least twelve bytes of the bounded file: the
+    // walk takes a time in proportion to its bytes.
+    ChunkHeaders headers(file);
+    while (at < end) {
         char header[8];
-        if (!file.seek(at) || file.read(header, 8) != 8) {
+        if (at + 8 > end || !headers.read(at, header)) {
             keep(ranges, at, end - at);
             break;
         }
@@ -55,7 +87,9 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
         const char *type = header + 4;
         const qint64 chunkEnd = at + 12 + qint64(length);
         if (std::equal(type, type + 4, "IDAT")) {
-            keep(ranges, at, std::min(chunkEnd, end) - at);
+            // An empty one adds nothing to the pixels but the decoder's work.
+            if (length > 0)
+                keep(ranges, at, std::min(chunkEnd, end) - at);
             at = chunkEnd;
             continue;
         }

@@ -7,8 +7,10 @@
 #include "picturefixtures.h"
 #include "pictureloader.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -240,6 +242,107 @@ QByteArray patchedGif(int width, int height)
     return bytes;
 }
 
+QByteArray qtJpeg(const QImage &image, bool progressive, int quality = 90)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(quality);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+// Grain over the whole picture, so that every scan of it carries data.
+QImage grain(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 noise = 99;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            image.setPixel(x, y, noise | 0xFF000000u);
+        }
+    return image;
+}
+
+// A small JPEG with count markers of the given kind, each of the given length, after its start.
+QByteArray jpegWithMarkers(int marker, int count, int length, bool progressive = false)
+{
+    const QByteArray picture = qtJpeg(quadrants(64, 64), progressive);
+    QByteArray one;
+    put16be(one, marker);
+    put16be(one, length);
+    one.append(QByteArray(length - 2, 'x'));
+    QByteArray bytes = picture.left(2);
+    bytes.reserve(qsizetype(count) * one.size() + picture.size());
+    for (int i = 0; i < count; ++i)
+        bytes.append(one);
+    return bytes + picture.mid(2);
+}
+
+// A small JPEG with the given number of stray bytes after its start, which the decoder looks
+// through for the next marker.
+QByteArray jpegWithStrayBytes(qsizetype count)
+{
+    const QByteArray picture = qtJpeg(quadrants(64, 64), false);
+    return picture.left(2) + QByteArray(count, '\0') + picture.mid(2);
+}
+
+// A progressive JPEG whose last scan comes again and again before its end.
+QByteArray lastScanRepeated(const QByteArray &picture, int times)
+{
+    const qsizetype lastScan = picture.lastIndexOf("\xFF\xDA");
+    const QByteArray scan = picture.mid(lastScan, picture.size() - 2 - lastScan);
+    return picture.left(picture.size() - 2) + scan.repeated(times) + picture.right(2);
+}
+
+// A progressive grey JPEG whose first scan is followed by more scans of every coefficient but
+// the first, all without data: each costs the decoder its blocks and little else.
+QByteArray jpegOfEmptyScans(int width, int height, int scans)
+{
+    QByteArray bytes = jpegHeaders(0xFFC2, width, height, 1, 1).chopped(2);
+    for (int i = 1; i < scans; ++i) {
+        put16be(bytes, 0xFFDA);
+        put16be(bytes, 8);
+        bytes.append(char(1)).append(char(1)).append('\0');
+        bytes.append(char(1)).append(char(63)).append('\0');
+        bytes.append(QByteArray(16, '\0'));
+    }
+    put16be(bytes, 0xFFD9);
+    return bytes;
+}
+
+// A one-colour GIF of 1 × 1 pixel on a logical screen of the given size.
+QByteArray gifOnAScreen(int width, int height)
+{
+    QByteArray bytes = gif(quadrants(1, 1));
+    qToLittleEndian<quint16>(quint16(width), bytes.data() + 6);
+    qToLittleEndian<quint16>(quint16(height), bytes.data() + 8);
+    return bytes;
+}
+
+// A PNG of the image whose compressed pixels are split into chunks of the given size.
+QByteArray pngInSmallChunks(const QImage &image, int chunkSize)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    QByteArray raw;
+    for (int y = 0; y < rgb.height(); ++y)
+        raw.append('\0').append(reinterpret_cast<const char *>(rgb.constScanLine(y)), rgb.width() * 3);
+    uLongf size = compressBound(uLong(raw.size()));
+    QByteArray compressed(qsizetype(size), '\0');
+    compress2(reinterpret_cast<Bytef *>(compressed.data()), &size, reinterpret_cast<const Bytef *>(raw.constData()),
+              uLong(raw.size()), 1);
+    compressed.truncate(qsizetype(size));
+    QByteArray bytes = pngHeader(rgb.width(), rgb.height());
+    for (qsizetype at = 0; at < compressed.size(); at += chunkSize) {
+        const QByteArray piece = compressed.mid(at, chunkSize);
+        bytes += pngChunk("IDAT", piece, quint32(piece.size()));
+    }
+    return bytes + pngChunk("IEND", {}, 0);
+}
+
 // The file is made by the case itself: content written, or a sparse file of a given size.
 using MakeFile = std::function<bool(const QString &)>;
 
@@ -271,6 +374,8 @@ private Q_SLOTS:
     void initTestCase();
     void boundedAndRepeatable_data();
     void boundedAndRepeatable();
+    void limitsAtTheirExactValues_data();
+    void limitsAtTheirExactValues();
 
 private:
     QTemporaryDir m_dir;
@@ -307,11 +412,12 @@ void TestHostilePictures::boundedAndRepeatable_data()
         << content(jpegHeaders(0xFFC0, 20000, 20000, 3, 3)) << QString() << QRect() << QRgb(0);
     QTest::newRow("progressive grey JPEG 12000 × 12000 (288 MB of coefficients)")
         << content(jpegHeaders(0xFFC2, 12000, 12000, 1, 1)) << tooLarge << QRect() << QRgb(0);
-    // 128 MB with the screenful: 1024 blocks a row; 984 rows of blocks fit, 985 do not.
-    QTest::newRow("progressive grey JPEG just above the bound")
-        << content(jpegHeaders(0xFFC2, 8192, 985 * 8, 1, 1)) << tooLarge << QRect() << QRgb(0);
-    QTest::newRow("progressive grey JPEG just within the bound")
-        << content(jpegHeaders(0xFFC2, 8192, 984 * 8, 1, 1)) << QString() << QRect() << QRgb(0);
+    // 128 MB with the screenful and the decoder's own buffers, which take less than a row of
+    // 1024 blocks (128 KB): 984 rows of blocks and the screenful are 128 MB exactly.
+    QTest::newRow("progressive grey JPEG at the bound, its own buffers beyond it")
+        << content(jpegHeaders(0xFFC2, 8192, 984 * 8, 1, 1)) << tooLarge << QRect() << QRgb(0);
+    QTest::newRow("progressive grey JPEG a row of blocks within the bound")
+        << content(jpegHeaders(0xFFC2, 8192, 983 * 8, 1, 1)) << QString() << QRect() << QRgb(0);
     QTest::newRow("PNG whose tEXt claims 0x7FFFFFFF bytes")
         << content(pngHeader(16, 16) + pngChunk("tEXt", "Comment\0x", 0x7FFFFFFF) + zeroPng(16, 16).mid(33))
         << damaged << QRect() << QRgb(0);
@@ -334,7 +440,84 @@ void TestHostilePictures::boundedAndRepeatable_data()
                                                          << damaged << QRect() << QRgb(0);
     QTest::newRow("2 GB sparse file starting as a GIF") << sparse(patchedGif(64, 64).left(13 + 12 + 10), 2048 * Megabyte)
                                                         << QString() << QRect() << QRgb(0);
+    QTest::newRow("JPEG with 200 000 comments")
+        << content(jpegWithMarkers(0xFFFE, 200'000, 4)) << QStringLiteral("файл повреждён") << QRect() << QRgb(0);
+    QTest::newRow("JPEG with comments up to the read limit")
+        << content(jpegWithMarkers(0xFFFE, 2'900, 65'535)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("JPEG with ICC markers (APP2) up to the read limit")
+        << content(jpegWithMarkers(0xFFE2, 2'900, 65'535)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("JPEG with Exif markers (APP1) up to the read limit")
+        << content(jpegWithMarkers(0xFFE1, 2'900, 65'535)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("progressive JPEG, its last scan repeated 3000 times")
+        << content(lastScanRepeated(qtJpeg(quadrants(512, 512), true), 3000)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("progressive JPEG of grain, its last scan of data repeated 300 times")
+        << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("progressive JPEG of 2000 empty scans")
+        << content(jpegOfEmptyScans(4096, 4096, 2000)) << QString() << QRect() << QRgb(0);
+    // 124 MB decoded, within the bound, and cut to the screen.
+    QTest::newRow("GIF of 1 × 1 on a 5700 × 5700 screen")
+        << content(gifOnAScreen(5700, 5700)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("GIF of 1 × 1 on a 6000 × 6000 screen")
+        << content(gifOnAScreen(6000, 6000)) << tooLarge + QStringLiteral(" (6000 × 6000 точек)") << QRect() << QRgb(0);
+    QTest::newRow("PNG of 200 × 300 grain in 1-byte chunks (180 000 of them)")
+        << content(pngInSmallChunks(grain(200, 300), 1)) << QString() << QRect() << QRgb(0);
     // clang-format on
+}
+
+void TestHostilePictures::limitsAtTheirExactValues_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QSize>("shown");
+
+    const QString tooManyMarkers = QStringLiteral("файл повреждён: в нём больше 10000 служебных меток JPEG");
+    const QString tooLong = QStringLiteral("читать его целиком слишком долго, показана только прочитанная часть");
+    const QString tooLarge = QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать");
+    // 4096 × 8192 grey: 512 × 1024 blocks, 32 scans of them are the work bound exactly, and
+    // the bytes read take the 32nd past it.
+    const int blocks = 512 * 1024;
+    QCOMPARE(qint64(32) * blocks, qint64(16 * 1024 * 1024));
+    // clang-format off
+    QTest::newRow("10 000 comments")       << content(jpegWithMarkers(0xFFFE, 10'000, 4)) << QString() << QString() << QSize(64, 64);
+    QTest::newRow("10 001 comments")       << content(jpegWithMarkers(0xFFFE, 10'001, 4)) << tooManyMarkers << QString() << QSize(0, 0);
+    QTest::newRow("10 001 APP15 markers")  << content(jpegWithMarkers(0xFFEF, 10'001, 4)) << tooManyMarkers << QString() << QSize(0, 0);
+    QTest::newRow("31 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 31)) << QString() << QString() << QSize(1280, 1024);
+    QTest::newRow("32 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 32)) << QString() << tooLong << QSize(1280, 1024);
+    QTest::newRow("scans of data repeated past the bound")
+        << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << tooLong << QSize(1024, 1024);
+    // Markers passed over cost no work: 20 MB of them are more bytes than the work bound.
+    QTest::newRow("20 MB of comments")
+        << content(jpegWithMarkers(0xFFFE, 320, 65'535)) << QString() << QString() << QSize(64, 64);
+    QTest::newRow("progressive, 20 MB of ICC markers")
+        << content(jpegWithMarkers(0xFFE2, 320, 65'535, true)) << QString() << QString() << QSize(64, 64);
+    // The headers are read in pieces of 64 KB, and no piece is read after 16 MB of them.
+    QTest::newRow("16 MB less a piece of stray bytes")
+        << content(jpegWithStrayBytes(16 * 1024 * 1024 - 64 * 1024)) << QString() << QString() << QSize(64, 64);
+    QTest::newRow("16 MB and a piece of stray bytes")
+        << content(jpegWithStrayBytes(16 * 1024 * 1024 + 64 * 1024)) << QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать") << QString() << QSize(0, 0);
+    // A GIF is decoded whole, four bytes a pixel, and 128 MB hold 8192 × 4096 of them.
+    QTest::newRow("GIF on a 8192 × 4096 screen") << content(gifOnAScreen(8192, 4096)) << QString() << QString() << QSize(1280, 1024);
+    QTest::newRow("GIF on a 8192 × 4097 screen") << content(gifOnAScreen(8192, 4097)) << tooLarge.arg(8192).arg(4097) << QString() << QSize(0, 0);
+    QTest::newRow("GIF on a 1000 × 800 screen")  << content(gifOnAScreen(1000, 800)) << QString() << QString() << QSize(1000, 800);
+    // clang-format on
+}
+
+void TestHostilePictures::limitsAtTheirExactValues()
+{
+    QFETCH(MakeFile, make);
+    QFETCH(QString, error);
+    QFETCH(QString, notice);
+    QFETCH(QSize, shown);
+    const QString file = m_dir.filePath(QStringLiteral("limit"));
+    QVERIFY(make(file));
+    const LoadedPicture loaded = PictureLoader::load(file, Screen);
+    QCOMPARE(loaded.error, error);
+    QCOMPARE(loaded.notice, notice);
+    QCOMPARE(loaded.image.size(), shown);
+    // Every row is decoded, cut or not: none is left black.
+    if (!shown.isEmpty())
+        QVERIFY2(loaded.image.pixel(shown.width() - 1, shown.height() - 1) != 0xFF000000u, "the last row is black");
 }
 
 void TestHostilePictures::boundedAndRepeatable()
