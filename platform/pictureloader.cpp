@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureloader.h"
 
+#include "bmpdecoder.h"
 #include "boundedfilereader.h"
 #include "jpegscanmemory.h"
 #include "localfilename.h"
 #include "metafile.h"
 #include "pictureformats.h"
+#include "picturemessages.h"
 #include "pngchunks.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,13 +30,6 @@ LoadedPicture failure(const QString &reason)
     return {QImage(), reason};
 }
 
-QString tooLarge(QSize size)
-{
-    return QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать")
-        .arg(size.width())
-        .arg(size.height());
-}
-
 // The picture cut to what can show, or left whole when no size is given.
 QImage visiblePart(const QImage &image, QSize visibleSize)
 {
@@ -44,30 +37,6 @@ QImage visiblePart(const QImage &image, QSize visibleSize)
         return image;
     // Only the part that lies in both: a picture narrower than the visible area stays as wide as it is.
     return image.copy(image.rect().intersected(QRect(QPoint(0, 0), visibleSize)));
-}
-
-// Qt gives a bitmap whose rows run from the top a negative height, which passes for an
-// unknown size, and decodes it into a picture of its own, leaving the rows a short file never
-// reaches as the memory held them. Such a bitmap is shown to the decoder as one whose rows
-// run from the bottom, its height made positive, and the picture is turned over afterwards.
-constexpr qsizetype BitmapHeightAt = 22;
-
-bool runsFromTheTop(const QByteArray &head)
-{
-    if (head.size() < BitmapHeightAt + 4 || !head.startsWith("BM"))
-        return false;
-    const quint32 infoSize = qFromLittleEndian<quint32>(head.constData() + 14);
-    const qint32 height = qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt);
-    // The oldest header holds 16-bit sizes and always runs from the bottom.
-    return infoSize >= 40 && height < 0 && height != INT_MIN;
-}
-
-QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint64 readable)
-{
-    QByteArray height(4, '\0');
-    qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt), height.data());
-    return {
-        {0, BitmapHeightAt}, BoundedFileReader::Range::of(height), {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
 // Our own player draws a metafile from its bytes in memory, only the part that can show.
@@ -88,12 +57,9 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
     const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
-    const QByteArray head = file.peek(BitmapHeightAt + 4);
-    const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
-    const bool turned = runsFromTheTop(head);
-    BoundedFileReader view(file, png      ? pngChunksToRead(file, readable)
-                                 : turned ? bitmapFromTheBottom(head, readable)
-                                          : QList<BoundedFileReader::Range>{{0, readable}});
+    const bool png = file.peek(8).startsWith("\x89PNG\r\n\x1a\n");
+    BoundedFileReader view(file,
+                           png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}});
     const qint64 decoderBytes = jpegScanMemory(view);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
@@ -114,8 +80,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
         const qint64 pixelBytes = std::max(4, depth / 8);
         if (qint64(decoded.width()) * decoded.height() * pixelBytes + decoderBytes > limit)
-            return failure(tooLarge(size));
-        if (shown != whole && !turned)
+            return failure(picturemessages::tooLarge(size));
+        if (shown != whole)
             reader.setClipRect(shown);
     } else if (decoderBytes > limit) {
         return failure(QStringLiteral("рисунок слишком велик, его не прочитать"));
@@ -130,11 +96,7 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         image.fill(0);
     }
     if (!reader.read(&image) || image.isNull())
-        return failure(QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать"));
-    if (turned) {
-        image.mirror(false, true);
-        image = visiblePart(image, visibleSize);
-    }
+        return failure(picturemessages::nothingRead());
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return {image, QString()};
@@ -173,5 +135,7 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
 
     if (metafile::detect(file.peek(64)) != metafile::Format::None)
         return loadMetafile(file, visibleSize);
+    if (BmpDecoder::isBmp(file.peek(2)))
+        return BmpDecoder::decode(file, std::min(file.size(), ReadLimitMegabytes * Megabyte), visibleSize);
     return loadImage(file, visibleSize);
 }
