@@ -3,12 +3,14 @@
 
 #include "bmpdecoder.h"
 #include "boundedfilereader.h"
+#include "gifblocks.h"
 #include "jpegscanmemory.h"
 #include "localfilename.h"
 #include "metafile.h"
 #include "pictureformats.h"
 #include "picturemessages.h"
 #include "pngchunks.h"
+#include "pngdecoder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -57,9 +59,11 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
     const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
-    const bool png = file.peek(8).startsWith("\x89PNG\r\n\x1a\n");
-    BoundedFileReader view(file,
-                           png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}});
+    const QByteArray head = file.peek(32);
+    const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
+    const QList<BoundedFileReader::Range> ranges =
+        png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}};
+    BoundedFileReader view(file, ranges);
     const qint64 decoderBytes = jpegScanMemory(view);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
@@ -67,7 +71,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     // Qt may read more formats, but nobody picked those for a background.
-    if (!isShownReaderFormat(reader.format()))
+    const QByteArray format = reader.format();
+    if (!isShownReaderFormat(format))
         return failure(notAPictureReason());
 
     const QSize size = reader.size();
@@ -87,6 +92,13 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         return failure(QStringLiteral("рисунок слишком велик, его не прочитать"));
     }
 
+    // A PNG that ends early, or without its end chunk, was given one of ours after what it has.
+    const bool pngCutShort = png && !ranges.isEmpty() && !ranges.last().bytes.isNull();
+    if (png && (pngCutShort || PngDecoder::isSixteenBitWithoutPalette(head))) {
+        view.seek(0);
+        return PngDecoder::decode(view, visibleSize, pngCutShort);
+    }
+
     // A reader decodes into the picture it is given when that has its size and format, and a
     // file that ends early leaves the rows it never reached as they were: blank, then, rather
     // than whatever the memory held before, which would differ from one load to the next.
@@ -99,7 +111,8 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         return failure(picturemessages::nothingRead());
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return {image, QString()};
+    const bool cutShort = format == "gif" && !gifHoldsItsFirstImage(file, readable);
+    return {image, QString(), cutShort ? picturemessages::cutShort() : QString()};
 }
 
 } // namespace

@@ -22,7 +22,7 @@ inline QString nothingRead()
 // Beside a picture: the file ends before its last pixel, and what was read is shown.
 inline QString cutShort()
 {
-    return QStringLiteral("файл повреждён: он обрывается, прочитана только часть точек рисунка");
+    return QStringLiteral("файл повреждён: он обрывается, не дойдя до конца рисунка");
 }
 
 } // namespace picturemessages

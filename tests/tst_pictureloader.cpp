@@ -4,14 +4,18 @@
 #include "messages.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "picturemessages.h"
 #include "wmfwriter.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +41,32 @@ QByteArray randomBytes(int count, quint32 seed)
     return bytes;
 }
 
+// The image saved as a PNG by Qt, which writes 16-bit samples for these formats, with a
+// tRNS chunk put in after the header: the samples of its transparent colour.
+QByteArray pngWithTransparentColour(const QImage &image, const QList<quint16> &samples)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return {};
+    }
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(2 * samples.size()), chunk.data());
+    chunk += "tRNS";
+    for (const quint16 sample : samples) {
+        chunk += char(sample >> 8);
+        chunk += char(sample & 0xFF);
+    }
+    QByteArray crc(4, '\0');
+    const QByteArray body = chunk.mid(4);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                          crc.data());
+    const qsizetype afterHeader = 8 + 12 + 13;
+    return png.insert(afterHeader, chunk + crc);
+}
+
 } // namespace
 
 class TestPictureLoader : public QObject
@@ -50,6 +80,10 @@ private Q_SLOTS:
     void refusesWhatItCannotShow();
     void metafileShownInPartSaysWhy_data();
     void metafileShownInPartSaysWhy();
+    void rasterCutShortShowsWhatItRead_data();
+    void rasterCutShortShowsWhatItRead();
+    void sixteenBitPngWithATransparentColour_data();
+    void sixteenBitPngWithATransparentColour();
     void pipeIsRefusedWithoutWaiting();
     void decodesOnlyWhatCanShow_data();
     void decodesOnlyWhatCanShow();
@@ -197,6 +231,90 @@ void TestPictureLoader::metafileShownInPartSaysWhy()
     QCOMPARE(loaded.image.pixelColor(drawn), colour);
     if (!missing.isNull())
         QCOMPARE(loaded.image.pixelColor(missing).alpha(), 0);
+}
+
+void TestPictureLoader::rasterCutShortShowsWhatItRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QPoint>("drawn");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<QPoint>("missing"); // left transparent; null where not checked
+    QTest::addColumn<bool>("cutShort");
+
+    // Noise, which PNG cannot squeeze, so that half the file is half the rows.
+    QImage noise(64, 64, QImage::Format_RGB32);
+    QRandomGenerator generator(5);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, generator.generate() | 0xFF000000u);
+    QVERIFY(save(noise, path(QStringLiteral("noise.png")), "PNG"));
+    QFile file(path(QStringLiteral("noise.png")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    const QByteArray quadrantsGif = gif(quadrants(400, 400));
+    // A bitmap of 64 × 64 grey pixels whose file holds its lowest 20 rows.
+    const QByteArray shortBitmap = bitmapHeader(64, 64) + QByteArray(20 * 64 * 3, '\x40');
+
+    // clang-format off
+    QTest::newRow("BMP cut in its rows") << shortBitmap << QPoint(0, 63) << qRgb(64, 64, 64) << QPoint(0, 0) << true;
+    QTest::newRow("PNG cut in its image data") << png.left(png.size() / 2) << QPoint(0, 0) << noise.pixel(0, 0) << QPoint() << true;
+    QTest::newRow("PNG without its end chunk") << png.chopped(12) << QPoint(63, 63) << noise.pixel(63, 63) << QPoint() << true;
+    QTest::newRow("GIF cut in its image data") << quadrantsGif.left(quadrantsGif.size() * 3 / 5) << QPoint(4, 4) << Red.rgb() << QPoint() << true;
+    QTest::newRow("GIF without its trailer, its image whole") << quadrantsGif.chopped(1) << QPoint(395, 395) << Yellow.rgb() << QPoint() << false;
+    // clang-format on
+}
+
+void TestPictureLoader::rasterCutShortShowsWhatItRead()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QPoint, drawn);
+    QFETCH(QRgb, colour);
+    QFETCH(QPoint, missing);
+    QFETCH(bool, cutShort);
+    QVERIFY(writeFile(path(QStringLiteral("cut")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("cut")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, cutShort ? picturemessages::cutShort() : QString());
+    QCOMPARE(loaded.image.pixel(drawn), colour);
+    if (!missing.isNull())
+        QCOMPARE(qAlpha(loaded.image.pixel(missing)), 0);
+}
+
+void TestPictureLoader::sixteenBitPngWithATransparentColour_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QRgb>("opaque"); // the colour of the pixels beside the transparent ones
+
+    // The left half in the transparent colour, the right half a colour that differs from it
+    // only in the low bytes of its samples, and so is no part of it.
+    QImage rgb(8, 8, QImage::Format_RGBX64);
+    QImage grey(8, 8, QImage::Format_Grayscale16);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            rgb.setPixelColor(x, y, QColor::fromRgba64(x < 4 ? 0x1234 : 0x1235, 0x5678, 0x9ABC));
+            reinterpret_cast<quint16 *>(grey.scanLine(y))[x] = x < 4 ? 0x8000 : 0x8001;
+        }
+    }
+    // clang-format off
+    QTest::newRow("RGB") << pngWithTransparentColour(rgb, {0x1234, 0x5678, 0x9ABC}) << qRgb(18, 86, 154);
+    QTest::newRow("grey") << pngWithTransparentColour(grey, {0x8000}) << qRgb(128, 128, 128);
+    // clang-format on
+}
+
+void TestPictureLoader::sixteenBitPngWithATransparentColour()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QRgb, opaque);
+    QVERIFY(!content.isEmpty());
+    QVERIFY(writeFile(path(QStringLiteral("sixteen.png")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("sixteen.png")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, QString());
+    QCOMPARE(loaded.image.size(), QSize(8, 8));
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 7)})
+        QCOMPARE(qAlpha(loaded.image.pixel(at)), 0);
+    for (const QPoint at : {QPoint(4, 0), QPoint(7, 7)})
+        QCOMPARE(loaded.image.pixel(at), opaque);
 }
 
 void TestPictureLoader::pipeIsRefusedWithoutWaiting()
