@@ -45,7 +45,7 @@ LoadedPicture failure(const QString &why)
     return {QImage(), why};
 }
 
-QByteArray readAt(QFile &file, qint64 offset, qint64 count)
+QByteArray readAt(QIODevice &file, qint64 offset, qint64 count)
 {
     if (count <= 0 || !file.seek(offset))
         return {};
@@ -66,7 +66,7 @@ QImage forPainting(QImage image)
 
 } // namespace
 
-LoadedPicture BmpDecoder::decode(QFile &file, qint64 readable, QSize visibleSize)
+LoadedPicture BmpDecoder::decode(QIODevice &file, qint64 readable, QSize visibleSize)
 {
     const QByteArray fileHeader = readAt(file, 0, FileHeaderSize);
     if (fileHeader.size() < FileHeaderSize)

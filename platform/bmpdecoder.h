@@ -4,7 +4,7 @@
 #include "pictureloader.h"
 
 #include <QByteArrayView>
-#include <QFile>
+#include <QIODevice>
 #include <QSize>
 
 // BMP files: a 14-byte file header, then a device-independent bitmap, which the metafile
@@ -17,6 +17,6 @@ class BmpDecoder
 public:
     static bool isBmp(QByteArrayView head) { return head.startsWith("BM"); }
 
-    // file is open at any position; readable: how much of it may be read.
-    static LoadedPicture decode(QFile &file, qint64 readable, QSize visibleSize);
+    // file is open for reading at any position; readable: how much of it may be read.
+    static LoadedPicture decode(QIODevice &file, qint64 readable, QSize visibleSize);
 };

@@ -121,6 +121,7 @@ void TestDib::outcomes_data()
     QTest::newRow("RLE8 that ends before its end mark") << header(40, 2, 2, 8, Rle8) << QByteArray("\x02\x01\0\0", 4) << DibOutcome::CutShort;
     QTest::newRow("RLE4 cut inside a run of literals") << header(40, 8, 1, 4, Rle4) << QByteArray("\0\x08\x12", 3) << DibOutcome::CutShort;
     QTest::newRow("OS/2 16-byte header") << header(16, 2, 2, 8, Rgb) << twoRows << DibOutcome::Whole;
+    QTest::newRow("OS/2 64-byte header") << header(64, 2, 2, 8, Rgb) << twoRows << DibOutcome::Whole;
     QTest::newRow("header of 66 bytes, read as an info header") << header(66, 2, 2, 8, Rgb) << twoRows << DibOutcome::Whole;
     QTest::newRow("header of 11 bytes") << header(11, 2, 2, 8, Rgb) << twoRows << DibOutcome::BadHeaderSize;
     QTest::newRow("header shorter than it says") << tooShortForItsSize << twoRows << DibOutcome::BadHeaderSize;

@@ -78,10 +78,8 @@ private Q_SLOTS:
     void readsEachFormatByItsContent();
     void refusesWhatItCannotShow_data();
     void refusesWhatItCannotShow();
-    void metafileShownInPartSaysWhy_data();
-    void metafileShownInPartSaysWhy();
-    void rasterCutShortShowsWhatItRead_data();
-    void rasterCutShortShowsWhatItRead();
+    void shownInPartSaysWhy_data();
+    void shownInPartSaysWhy();
     void sixteenBitPngWithATransparentColour_data();
     void sixteenBitPngWithATransparentColour();
     void pipeIsRefusedWithoutWaiting();
@@ -196,50 +194,14 @@ void TestPictureLoader::refusesWhatItCannotShow()
     QVERIFY(!loaded.ok());
 }
 
-void TestPictureLoader::metafileShownInPartSaysWhy_data()
+void TestPictureLoader::shownInPartSaysWhy_data()
 {
-    // clang-format off
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("drawn");
     QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QPoint>("missing"); // left transparent; null where every pixel is painted
-    QTest::addColumn<QString>("notice");
-    QTest::newRow("damaged after three quadrants") << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
-                                                   << QPoint(4, 25) << Blue << QPoint(35, 25)
-                                                   << metafile::messages::brokenAfterDrawing();
-    QTest::newRow("more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
-                                                         << QPoint(500, 500) << Red << QPoint()
-                                                         << metafile::messages::tooMuchToDraw();
-    // clang-format on
-}
-
-void TestPictureLoader::metafileShownInPartSaysWhy()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(QSize, size);
-    QFETCH(QPoint, drawn);
-    QFETCH(QColor, colour);
-    QFETCH(QPoint, missing);
-    QFETCH(QString, notice);
-    QVERIFY(writeFile(path(QStringLiteral("part.wmf")), content));
-    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("part.wmf")), Screen);
-    QCOMPARE(loaded.error, QString());
-    QVERIFY(loaded.ok());
-    QCOMPARE(loaded.notice, notice);
-    QCOMPARE(loaded.image.size(), size);
-    QCOMPARE(loaded.image.pixelColor(drawn), colour);
-    if (!missing.isNull())
-        QCOMPARE(loaded.image.pixelColor(missing).alpha(), 0);
-}
-
-void TestPictureLoader::rasterCutShortShowsWhatItRead_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QPoint>("drawn");
-    QTest::addColumn<QRgb>("colour");
     QTest::addColumn<QPoint>("missing"); // left transparent; null where not checked
-    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<QString>("notice");
 
     // Noise, which PNG cannot squeeze, so that half the file is half the rows.
     QImage noise(64, 64, QImage::Format_RGB32);
@@ -254,30 +216,40 @@ void TestPictureLoader::rasterCutShortShowsWhatItRead_data()
     const QByteArray quadrantsGif = gif(quadrants(400, 400));
     // A bitmap of 64 × 64 grey pixels whose file holds its lowest 20 rows.
     const QByteArray shortBitmap = bitmapHeader(64, 64) + QByteArray(20 * 64 * 3, '\x40');
+    const QString cut = picturemessages::cutShort();
 
     // clang-format off
-    QTest::newRow("BMP cut in its rows") << shortBitmap << QPoint(0, 63) << qRgb(64, 64, 64) << QPoint(0, 0) << true;
-    QTest::newRow("PNG cut in its image data") << png.left(png.size() / 2) << QPoint(0, 0) << noise.pixel(0, 0) << QPoint() << true;
-    QTest::newRow("PNG without its end chunk") << png.chopped(12) << QPoint(63, 63) << noise.pixel(63, 63) << QPoint() << true;
-    QTest::newRow("GIF cut in its image data") << quadrantsGif.left(quadrantsGif.size() * 3 / 5) << QPoint(4, 4) << Red.rgb() << QPoint() << true;
-    QTest::newRow("GIF without its trailer, its image whole") << quadrantsGif.chopped(1) << QPoint(395, 395) << Yellow.rgb() << QPoint() << false;
+    QTest::newRow("metafile damaged after three quadrants") << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
+                                                            << QPoint(4, 25) << Blue << QPoint(35, 25)
+                                                            << metafile::messages::brokenAfterDrawing();
+    QTest::newRow("metafile of more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
+                                                                     << QPoint(500, 500) << Red << QPoint()
+                                                                     << metafile::messages::tooMuchToDraw();
+    QTest::newRow("BMP cut in its rows") << shortBitmap << QSize(64, 64) << QPoint(0, 63) << QColor(64, 64, 64) << QPoint(0, 0) << cut;
+    QTest::newRow("PNG cut in its image data") << png.left(png.size() / 2) << QSize(64, 64) << QPoint(0, 0) << noise.pixelColor(0, 0) << QPoint() << cut;
+    QTest::newRow("PNG without its end chunk") << png.chopped(12) << QSize(64, 64) << QPoint(63, 63) << noise.pixelColor(63, 63) << QPoint() << cut;
+    QTest::newRow("GIF cut in its image data") << quadrantsGif.left(quadrantsGif.size() * 3 / 5) << QSize(400, 400) << QPoint(4, 4) << Red << QPoint() << cut;
+    QTest::newRow("GIF without its trailer, its image whole") << quadrantsGif.chopped(1) << QSize(400, 400) << QPoint(395, 395) << Yellow << QPoint() << QString();
     // clang-format on
 }
 
-void TestPictureLoader::rasterCutShortShowsWhatItRead()
+void TestPictureLoader::shownInPartSaysWhy()
 {
     QFETCH(QByteArray, content);
+    QFETCH(QSize, size);
     QFETCH(QPoint, drawn);
-    QFETCH(QRgb, colour);
+    QFETCH(QColor, colour);
     QFETCH(QPoint, missing);
-    QFETCH(bool, cutShort);
-    QVERIFY(writeFile(path(QStringLiteral("cut")), content));
-    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("cut")), Screen);
+    QFETCH(QString, notice);
+    QVERIFY(writeFile(path(QStringLiteral("part")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("part")), Screen);
     QCOMPARE(loaded.error, QString());
-    QCOMPARE(loaded.notice, cutShort ? picturemessages::cutShort() : QString());
-    QCOMPARE(loaded.image.pixel(drawn), colour);
+    QVERIFY(loaded.ok());
+    QCOMPARE(loaded.notice, notice);
+    QCOMPARE(loaded.image.size(), size);
+    QCOMPARE(loaded.image.pixelColor(drawn), colour);
     if (!missing.isNull())
-        QCOMPARE(qAlpha(loaded.image.pixel(missing)), 0);
+        QCOMPARE(loaded.image.pixelColor(missing).alpha(), 0);
 }
 
 void TestPictureLoader::sixteenBitPngWithATransparentColour_data()

@@ -97,7 +97,7 @@ DibOutcome readHeader(QByteArrayView data, bool paletteIndices, DibHeader &h)
         const qsizetype known = qsizetype(os2 ? h.headerSize : std::min(h.headerSize, V3HeaderSize));
         if (data.size() < known)
             return DibOutcome::BadHeaderSize;
-        QByteArray fields(qsizetype(V3HeaderSize), '\0');
+        QByteArray fields(qsizetype(LargestOs2HeaderSize), '\0');
         std::copy_n(data.data(), known, fields.data());
         RecordReader f(fields);
         f.u32();
