@@ -87,7 +87,7 @@ LoadedPicture BmpDecoder::decode(QIODevice &file, qint64 readable, QSize visible
     // As when Qt's reader read the whole bitmap: at most the allocation bound of pixels.
     const QSize size = layout.size;
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
-    if (qint64(size.width()) * size.height() * 4 > limit)
+    if (qint64(size.width()) * size.height() > limit / 4)
         return failure(picturemessages::tooLarge(size));
     if (bitsAt >= readable)
         return failure(picturemessages::nothingRead());

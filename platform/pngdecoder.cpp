@@ -66,7 +66,7 @@ bool readRows(png_structp png, png_infop info, QSize visible, Reading *reading)
 
     const qint64 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
     reading->size = QSize(int(width), int(height));
-    if (width * height * 4 > PictureLoader::AllocationLimitMegabytes * Megabyte
+    if (width * height > PictureLoader::AllocationLimitMegabytes * Megabyte / 4
         || png_get_rowbytes(png, info) != size_t(width) * 4) {
         reading->tooLarge = true;
         return false;

@@ -176,6 +176,11 @@ void TestPictureLoader::refusesWhatItCannotShow_data()
                                                << "рисунок повреждён, из него ничего не удалось прочитать";
     QTest::newRow("bitmap of 9000 × 9000") << "huge.bmp" << bitmapHeader(9000, 9000)
                                              << "рисунок слишком велик (9000 × 9000 точек), его не прочитать";
+    // 128 MB of pixels at most, as when Qt's reader read bitmaps: 8192 × 4096 fits.
+    QTest::newRow("bitmap of 8192 × 4097") << "past.bmp" << bitmapHeader(8192, 4097)
+                                           << "рисунок слишком велик (8192 × 4097 точек), его не прочитать";
+    QTest::newRow("bitmap whose header says 1499070473 × 1619001351") << "vast.bmp" << bitmapHeader(1499070473, 1619001351)
+                                                                      << "рисунок слишком велик (1499070473 × 1619001351 точек), его не прочитать";
     QTest::newRow("metafile that draws nothing") << "blank.wmf" << WmfWriter().windowExt(40, 30).bytes()
                                                  << metafile::messages::nothingDrawn();
     // clang-format on
@@ -225,6 +230,7 @@ void TestPictureLoader::shownInPartSaysWhy_data()
     QTest::newRow("metafile of more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
                                                                      << QPoint(500, 500) << Red << QPoint()
                                                                      << metafile::messages::tooMuchToDraw();
+    QTest::newRow("BMP of 8192 × 4096, the largest, with its top row") << bitmapHeader(8192, -4096) + QByteArray(8192 * 3, '\x40') << Screen << QPoint(0, 0) << QColor(64, 64, 64) << QPoint(0, 1) << cut;
     QTest::newRow("BMP cut in its rows") << shortBitmap << QSize(64, 64) << QPoint(0, 63) << QColor(64, 64, 64) << QPoint(0, 0) << cut;
     QTest::newRow("PNG cut in its image data") << png.left(png.size() / 2) << QSize(64, 64) << QPoint(0, 0) << noise.pixelColor(0, 0) << QPoint() << cut;
     QTest::newRow("PNG without its end chunk") << png.chopped(12) << QSize(64, 64) << QPoint(63, 63) << noise.pixelColor(63, 63) << QPoint() << cut;
