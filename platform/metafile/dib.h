@@ -39,7 +39,7 @@ struct DibOptions {
 };
 
 // How decoding went. The kinds after CutShort leave no picture: a valid bitmap of a kind not
-// drawn, then a damaged one by what is wrong with it.
+// drawn, a damaged one by what is wrong with it, or one past the bounds.
 enum class DibOutcome {
     Whole,
     CutShort,       // the bits end before the bitmap does: what they reach is there
