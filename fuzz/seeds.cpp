@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of every fuzz target: seeds/<target>/<seed>. Every seed is made
 // here, by our own code, so the corpora hold no file from elsewhere.
+#include "bytewriter.h"
 #include "eventscript.h"
 #include "fuzzdialogs.h"
 #include "metafileseeds.h"
@@ -191,6 +192,53 @@ void settingsFileSeeds(SeedWriter &seeds)
         seeds.write(QByteArray(text));
 }
 
+// A BMP file of a packed bitmap (header, colour table, bits) whose colour table has the
+// given number of entries.
+QByteArray bmpFile(const QByteArray &packed, int tableEntries)
+{
+    const int headerSize = int(std::uint8_t(packed[0]));
+    ByteWriter file;
+    file.u8('B')
+        .u8('M')
+        .u32(std::uint32_t(14 + packed.size()))
+        .u32(0)
+        .u32(std::uint32_t(14 + headerSize + 4 * tableEntries));
+    return file.raw(packed);
+}
+
+// BMP files of every kind of bitmap the decoder reads, each whole and cut in half.
+void bmpSeeds(SeedWriter &seeds)
+{
+    const QImage colour = picturefixtures::quadrants(16, 12);
+    const QList<QRgb> four{qRgb(200, 30, 30), qRgb(30, 200, 30), qRgb(30, 30, 200), qRgb(230, 230, 40)};
+    QList<QByteArray> files = {
+        encoded(colour, "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_Indexed8), "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_Mono), "bmp"),
+        encoded(colour.convertToFormat(QImage::Format_ARGB32), "bmp"),
+        picturefixtures::topDownBitmap(colour),
+        bmpFile(packedDib(colour, 4), 4),
+        // Runs of 8 and 4 bits with an end of line, a jump and the end mark.
+        bmpFile(dibHeader(8, 4, 8, 1, four)
+                    + QByteArray("\x08\x01\0\0\x03\x02\0\x02\x02\x01\0\x03\x00\x01\x02\0\0\x01", 18),
+                4),
+        bmpFile(dibHeader(8, 4, 4, 2, four) + QByteArray("\x08\x12\0\0\0\x05\x01\x23\x20\0\0\x01", 12), 4),
+    };
+    // 16 bits of 5-6-5, and 32 bits with an alpha mask in a V5 header.
+    ByteWriter masks565;
+    masks565.u32(0xF800).u32(0x07E0).u32(0x001F);
+    QByteArray rgb565 = dibHeader(4, 2, 16, 3, {}) + masks565.bytes() + QByteArray(16, '\x5A');
+    files.append(bmpFile(rgb565, 3));
+    ByteWriter v5;
+    v5.u32(124).i32(4).i32(-2).u16(1).u16(32).u32(3).u32(0).u32(0).u32(0).u32(0).u32(0);
+    v5.u32(0xFF0000).u32(0xFF00).u32(0xFF).u32(0xFF000000).zeros(124 - 56);
+    files.append(bmpFile(v5.bytes() + QByteArray(32, '\x80'), 0));
+    for (const QByteArray &file : files) {
+        seeds.write(file);
+        seeds.write(file.left(file.size() / 2));
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -209,6 +257,7 @@ int main(int argc, char *argv[])
         {"fuzz_wmf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::wmf()); }},
         {"fuzz_emf", [](SeedWriter &seeds) { writeAll(seeds, metafileseeds::emf()); }},
         {"fuzz_picture", pictureSeeds},
+        {"fuzz_bmp", bmpSeeds},
     };
     for (const auto &[target, write] : targets) {
         SeedWriter seeds(root, target);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictureloader.h"
 
+#include "bmpdecoder.h"
 #include "boundedfilereader.h"
+#include "gifblocks.h"
 #include "jpegdecoder.h"
 #include "localfilename.h"
 #include "metafile.h"
 #include "pictureformats.h"
+#include "picturemessages.h"
 #include "pngchunks.h"
+#include "pngdecoder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -15,7 +19,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,18 +33,6 @@ LoadedPicture failure(const QString &reason)
     return {QImage(), reason};
 }
 
-QString damaged()
-{
-    return QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать");
-}
-
-QString tooLarge(QSize size)
-{
-    return QStringLiteral("рисунок слишком велик (%1 × %2 точек), его не прочитать")
-        .arg(size.width())
-        .arg(size.height());
-}
-
 // The picture cut to what can show, or left whole when no size is given.
 QImage visiblePart(const QImage &image, QSize visibleSize)
 {
@@ -49,30 +40,6 @@ QImage visiblePart(const QImage &image, QSize visibleSize)
         return image;
     // Only the part that lies in both: a picture narrower than the visible area stays as wide as it is.
     return image.copy(image.rect().intersected(QRect(QPoint(0, 0), visibleSize)));
-}
-
-// Qt gives a bitmap whose rows run from the top a negative height, which passes for an
-// unknown size, and decodes it into a picture of its own, leaving the rows a short file never
-// reaches as the memory held them. Such a bitmap is shown to the decoder as one whose rows
-// run from the bottom, its height made positive, and the picture is turned over afterwards.
-constexpr qsizetype BitmapHeightAt = 22;
-
-bool runsFromTheTop(const QByteArray &head)
-{
-    if (head.size() < BitmapHeightAt + 4 || !head.startsWith("BM"))
-        return false;
-    const quint32 infoSize = qFromLittleEndian<quint32>(head.constData() + 14);
-    const qint32 height = qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt);
-    // The oldest header holds 16-bit sizes and always runs from the bottom.
-    return infoSize >= 40 && height < 0 && height != INT_MIN;
-}
-
-QList<BoundedFileReader::Range> bitmapFromTheBottom(const QByteArray &head, qint64 readable)
-{
-    QByteArray height(4, '\0');
-    qToLittleEndian<qint32>(-qFromLittleEndian<qint32>(head.constData() + BitmapHeightAt), height.data());
-    return {
-        {0, BitmapHeightAt}, BoundedFileReader::Range::of(height), {BitmapHeightAt + 4, readable - BitmapHeightAt - 4}};
 }
 
 // Qt's reader gives a GIF the size of its first frame, but decodes it into a picture of the
@@ -107,9 +74,9 @@ QString jpegNotice(JpegDecoder::Outcome outcome)
 {
     switch (outcome) {
     case JpegDecoder::Outcome::EndsEarly:
-        return QStringLiteral("файл повреждён: он обрывается раньше, чем прочитан весь рисунок");
+        return picturemessages::cutShort();
     case JpegDecoder::Outcome::WorkCut:
-        return QStringLiteral("читать его целиком слишком долго, показана только прочитанная часть");
+        return picturemessages::readingCut();
     default: return QString();
     }
 }
@@ -127,36 +94,36 @@ LoadedPicture loadJpeg(QFile &file, QSize visibleSize)
     case JpegDecoder::Outcome::EndsEarly:
     case JpegDecoder::Outcome::WorkCut: return {decoded.image, QString(), jpegNotice(decoded.outcome)};
     case JpegDecoder::Outcome::TooLarge:
-        return failure(decoded.size.isValid() ? tooLarge(decoded.size)
+        return failure(decoded.size.isValid() ? picturemessages::tooLarge(decoded.size)
                                               : QStringLiteral("рисунок слишком велик, его не прочитать"));
     case JpegDecoder::Outcome::TooManyMarkers:
         return failure(
             QStringLiteral("файл повреждён: в нём больше %1 служебных меток JPEG").arg(JpegDecoder::MarkerLimit));
     case JpegDecoder::Outcome::Damaged: break;
     }
-    return failure(damaged());
+    return failure(picturemessages::nothingRead());
 }
 
 LoadedPicture loadImage(QFile &file, QSize visibleSize)
 {
     const qint64 limit = PictureLoader::AllocationLimitMegabytes * Megabyte;
     const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
-    const QByteArray head = file.peek(BitmapHeightAt + 4);
+    const QByteArray head = file.peek(32);
     const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
-    const bool turned = runsFromTheTop(head);
-    BoundedFileReader view(file, png      ? pngChunksToRead(file, readable)
-                                 : turned ? bitmapFromTheBottom(head, readable)
-                                          : QList<BoundedFileReader::Range>{{0, readable}});
+    const QList<BoundedFileReader::Range> ranges =
+        png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}};
+    BoundedFileReader view(file, ranges);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
     QImageReader reader(&view);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(false);
     // Qt may read more formats, but nobody picked those for a background.
-    if (!isShownReaderFormat(reader.format()))
+    const QByteArray format = reader.format();
+    if (!isShownReaderFormat(format))
         return failure(notAPictureReason());
 
-    const bool gif = reader.format() == "gif";
+    const bool gif = format == "gif";
     const QSize size = gif ? gifPictureSize(head, reader.size()) : reader.size();
     QSize decoded;
     if (size.isValid()) {
@@ -167,9 +134,16 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
         const qint64 pixelBytes = std::max(4, depth / 8);
         if (qint64(decoded.width()) * decoded.height() * pixelBytes > limit)
-            return failure(tooLarge(size));
-        if (shown != whole && !turned)
+            return failure(picturemessages::tooLarge(size));
+        if (shown != whole)
             reader.setClipRect(shown);
+    }
+
+    // A PNG that ends early, or without its end chunk, was given one of ours after what it has.
+    const bool pngCutShort = png && !ranges.isEmpty() && !ranges.last().bytes.isNull();
+    if (png && (pngCutShort || PngDecoder::isSixteenBitWithoutPalette(head))) {
+        view.seek(0);
+        return PngDecoder::decode(view, visibleSize, pngCutShort);
     }
 
     // A reader decodes into the picture it is given when that has its size and format, and a
@@ -181,16 +155,13 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         image.fill(0);
     }
     if (!reader.read(&image) || image.isNull())
-        return failure(damaged());
-    if (turned) {
-        image.mirror(false, true);
-        image = visiblePart(image, visibleSize);
-    }
+        return failure(picturemessages::nothingRead());
     if (gif)
         image = visiblePart(image, visibleSize);
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return {image, QString()};
+    const bool cutShort = gif && !gifHoldsItsFirstImage(file, readable);
+    return {image, QString(), cutShort ? picturemessages::cutShort() : QString()};
 }
 
 } // namespace
@@ -229,5 +200,7 @@ LoadedPicture PictureLoader::load(const QString &fileName, QSize visibleSize)
         return loadMetafile(file, visibleSize);
     if (JpegDecoder::isJpeg(head))
         return loadJpeg(file, visibleSize);
+    if (BmpDecoder::isBmp(head))
+        return BmpDecoder::decode(file, std::min(file.size(), ReadLimitMegabytes * Megabyte), visibleSize);
     return loadImage(file, visibleSize);
 }

@@ -15,12 +15,12 @@ struct LoadedPicture {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads the picture files the user picks, of the kinds pictureformats names: BMP, JPEG,
-// PNG and GIF through Qt's image readers, WMF and EMF through our own metafile player, the
-// format told by the content and never by the name. A picture shows at its own size from
-// the top left corner and is cut at the window's edges, so only its part within
-// visibleSize is decoded where the format allows it: a huge photo costs about what a
-// screen-sized one does. Whatever the file holds, the answer is a picture or a reason,
+// Reads the picture files the user picks, of the kinds pictureformats names: JPEG, PNG and
+// GIF through Qt's image readers, BMP through the bitmap decoder of our own metafile player
+// (bmpdecoder), WMF and EMF through that player, the format told by the content and never
+// by the name. A picture shows at its own size from the top left corner and is cut at the
+// window's edges, so only its part within visibleSize is decoded where the format allows
+// it: a huge photo costs about what a screen-sized one does. Whatever the file holds, the answer is a picture or a reason,
 // within a bounded time and memory: the decoders read the file through a bounded view of
 // it, and a picture whose decoding would need more memory than the bound allows is refused
 // before it starts.

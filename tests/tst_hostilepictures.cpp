@@ -394,7 +394,7 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::addColumn<MakeFile>("make");
     QTest::addColumn<QString>("refusal"); // empty: the picture shows
     QTest::addColumn<QRect>("undefined"); // where the file gives no pixels; null: nowhere checked
-    QTest::addColumn<QRgb>("blank");      // the blank fill there: zero, or the colour of index 0
+    QTest::addColumn<QRgb>("blank");      // the blank fill there: transparent, or black where the format has no alpha
 
     const QString tooLarge = QStringLiteral("рисунок слишком велик");
     const QString damaged = QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать");
@@ -425,11 +425,11 @@ void TestHostilePictures::boundedAndRepeatable_data()
         << content(zeroPng(16, 16).chopped(12) + pngChunk("tEXt", "Comment\0x", 0x7FFFFFFF))
         << QString() << QRect() << QRgb(0);
     QTest::newRow("top-down bitmap that ends early")
-        << content(shortBitmap(64, -64, 20)) << QString() << QRect(0, 20, 64, 44) << QRgb(0xFF000000);
+        << content(shortBitmap(64, -64, 20)) << QString() << QRect(0, 20, 64, 44) << QRgb(0);
     QTest::newRow("bottom-up bitmap that ends early")
-        << content(shortBitmap(64, 64, 20)) << QString() << QRect(0, 0, 64, 44) << QRgb(0xFF000000);
+        << content(shortBitmap(64, 64, 20)) << QString() << QRect(0, 0, 64, 44) << QRgb(0);
     QTest::newRow("RLE8 bitmap whose delta jumps past its end")
-        << content(rleBitmapJumpingPastItsEnd(64, 64)) << QString() << QRect(0, 0, 64, 62) << QRgb(0xFF00FF00);
+        << content(rleBitmapJumpingPastItsEnd(64, 64)) << QString() << QRect(0, 0, 64, 62) << QRgb(0);
     QTest::newRow("top-down 24-bit bitmap header of 8000 × -8000")
         << content(bitmapHeader(8000, -8000)) << tooLarge + QStringLiteral(" (8000 × 8000 точек)") << QRect() << QRgb(0);
     QTest::newRow("24-bit bitmap header of 8000 × 8000") << content(bitmapHeader(8000, 8000)) << tooLarge << QRect() << QRgb(0);

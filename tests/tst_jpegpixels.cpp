@@ -303,7 +303,7 @@ void TestJpegPixels::fileThatEndsEarlyShowsWhatWasReadAndSaysSo()
     QCOMPARE(firstDifference(ours.image, asQtReads(path, visible)), QString());
     QCOMPARE(ours.notice.isEmpty(), !cutInView);
     if (cutInView)
-        QCOMPARE(ours.notice, QStringLiteral("файл повреждён: он обрывается раньше, чем прочитан весь рисунок"));
+        QCOMPARE(ours.notice, QStringLiteral("файл повреждён: он обрывается, не дойдя до конца рисунка"));
 }
 
 QTEST_MAIN(TestJpegPixels)

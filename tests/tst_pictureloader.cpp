@@ -4,14 +4,18 @@
 #include "messages.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "picturemessages.h"
 #include "wmfwriter.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,6 +41,32 @@ QByteArray randomBytes(int count, quint32 seed)
     return bytes;
 }
 
+// The image saved as a PNG by Qt, which writes 16-bit samples for these formats, with a
+// tRNS chunk put in after the header: the samples of its transparent colour.
+QByteArray pngWithTransparentColour(const QImage &image, const QList<quint16> &samples)
+{
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return {};
+    }
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(2 * samples.size()), chunk.data());
+    chunk += "tRNS";
+    for (const quint16 sample : samples) {
+        chunk += char(sample >> 8);
+        chunk += char(sample & 0xFF);
+    }
+    QByteArray crc(4, '\0');
+    const QByteArray body = chunk.mid(4);
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                          crc.data());
+    const qsizetype afterHeader = 8 + 12 + 13;
+    return png.insert(afterHeader, chunk + crc);
+}
+
 } // namespace
 
 class TestPictureLoader : public QObject
@@ -48,8 +78,10 @@ private Q_SLOTS:
     void readsEachFormatByItsContent();
     void refusesWhatItCannotShow_data();
     void refusesWhatItCannotShow();
-    void metafileShownInPartSaysWhy_data();
-    void metafileShownInPartSaysWhy();
+    void shownInPartSaysWhy_data();
+    void shownInPartSaysWhy();
+    void sixteenBitPngWithATransparentColour_data();
+    void sixteenBitPngWithATransparentColour();
     void pipeIsRefusedWithoutWaiting();
     void decodesOnlyWhatCanShow_data();
     void decodesOnlyWhatCanShow();
@@ -144,6 +176,11 @@ void TestPictureLoader::refusesWhatItCannotShow_data()
                                                << "рисунок повреждён, из него ничего не удалось прочитать";
     QTest::newRow("bitmap of 9000 × 9000") << "huge.bmp" << bitmapHeader(9000, 9000)
                                              << "рисунок слишком велик (9000 × 9000 точек), его не прочитать";
+    // 128 MB of pixels at most, as when Qt's reader read bitmaps: 8192 × 4096 fits.
+    QTest::newRow("bitmap of 8192 × 4097") << "past.bmp" << bitmapHeader(8192, 4097)
+                                           << "рисунок слишком велик (8192 × 4097 точек), его не прочитать";
+    QTest::newRow("bitmap whose header says 1499070473 × 1619001351") << "vast.bmp" << bitmapHeader(1499070473, 1619001351)
+                                                                      << "рисунок слишком велик (1499070473 × 1619001351 точек), его не прочитать";
     QTest::newRow("metafile that draws nothing") << "blank.wmf" << WmfWriter().windowExt(40, 30).bytes()
                                                  << metafile::messages::nothingDrawn();
     // clang-format on
@@ -162,25 +199,47 @@ void TestPictureLoader::refusesWhatItCannotShow()
     QVERIFY(!loaded.ok());
 }
 
-void TestPictureLoader::metafileShownInPartSaysWhy_data()
+void TestPictureLoader::shownInPartSaysWhy_data()
 {
-    // clang-format off
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QPoint>("drawn");
     QTest::addColumn<QColor>("colour");
-    QTest::addColumn<QPoint>("missing"); // left transparent; null where every pixel is painted
+    QTest::addColumn<QPoint>("missing"); // left transparent; null where not checked
     QTest::addColumn<QString>("notice");
-    QTest::newRow("damaged after three quadrants") << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
-                                                   << QPoint(4, 25) << Blue << QPoint(35, 25)
-                                                   << metafile::messages::brokenAfterDrawing();
-    QTest::newRow("more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
-                                                         << QPoint(500, 500) << Red << QPoint()
-                                                         << metafile::messages::tooMuchToDraw();
+
+    // Noise, which PNG cannot squeeze, so that half the file is half the rows.
+    QImage noise(64, 64, QImage::Format_RGB32);
+    QRandomGenerator generator(5);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, generator.generate() | 0xFF000000u);
+    QVERIFY(save(noise, path(QStringLiteral("noise.png")), "PNG"));
+    QFile file(path(QStringLiteral("noise.png")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray png = file.readAll();
+    const QByteArray quadrantsGif = gif(quadrants(400, 400));
+    // A bitmap of 64 × 64 grey pixels whose file holds its lowest 20 rows.
+    const QByteArray shortBitmap = bitmapHeader(64, 64) + QByteArray(20 * 64 * 3, '\x40');
+    const QString cut = picturemessages::cutShort();
+
+    // clang-format off
+    QTest::newRow("metafile damaged after three quadrants") << quadrantsMetafileCutShort(40, 30) << QSize(40, 30)
+                                                            << QPoint(4, 25) << Blue << QPoint(35, 25)
+                                                            << metafile::messages::brokenAfterDrawing();
+    QTest::newRow("metafile of more painting than a picture may do") << overworkedMetafile() << QSize(1024, 1024)
+                                                                     << QPoint(500, 500) << Red << QPoint()
+                                                                     << metafile::messages::tooMuchToDraw();
+    QTest::newRow("BMP of 8192 × 4096, the largest, with its top row") << bitmapHeader(8192, -4096) + QByteArray(8192 * 3, '\x40') << Screen << QPoint(0, 0) << QColor(64, 64, 64) << QPoint(0, 1) << cut;
+    QTest::newRow("BMP cut in its rows") << shortBitmap << QSize(64, 64) << QPoint(0, 63) << QColor(64, 64, 64) << QPoint(0, 0) << cut;
+    QTest::newRow("PNG cut in its image data") << png.left(png.size() / 2) << QSize(64, 64) << QPoint(0, 0) << noise.pixelColor(0, 0) << QPoint() << cut;
+    QTest::newRow("PNG without its end chunk") << png.chopped(12) << QSize(64, 64) << QPoint(63, 63) << noise.pixelColor(63, 63) << QPoint() << cut;
+    QTest::newRow("GIF cut in its image data") << quadrantsGif.left(quadrantsGif.size() * 3 / 5) << QSize(400, 400) << QPoint(4, 4) << Red << QPoint() << cut;
+    QTest::newRow("GIF without its trailer, its image whole") << quadrantsGif.chopped(1) << QSize(400, 400) << QPoint(395, 395) << Yellow << QPoint() << QString();
     // clang-format on
 }
 
-void TestPictureLoader::metafileShownInPartSaysWhy()
+void TestPictureLoader::shownInPartSaysWhy()
 {
     QFETCH(QByteArray, content);
     QFETCH(QSize, size);
@@ -188,8 +247,8 @@ void TestPictureLoader::metafileShownInPartSaysWhy()
     QFETCH(QColor, colour);
     QFETCH(QPoint, missing);
     QFETCH(QString, notice);
-    QVERIFY(writeFile(path(QStringLiteral("part.wmf")), content));
-    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("part.wmf")), Screen);
+    QVERIFY(writeFile(path(QStringLiteral("part")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("part")), Screen);
     QCOMPARE(loaded.error, QString());
     QVERIFY(loaded.ok());
     QCOMPARE(loaded.notice, notice);
@@ -197,6 +256,43 @@ void TestPictureLoader::metafileShownInPartSaysWhy()
     QCOMPARE(loaded.image.pixelColor(drawn), colour);
     if (!missing.isNull())
         QCOMPARE(loaded.image.pixelColor(missing).alpha(), 0);
+}
+
+void TestPictureLoader::sixteenBitPngWithATransparentColour_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QRgb>("opaque"); // the colour of the pixels beside the transparent ones
+
+    // The left half in the transparent colour, the right half a colour that differs from it
+    // only in the low bytes of its samples, and so is no part of it.
+    QImage rgb(8, 8, QImage::Format_RGBX64);
+    QImage grey(8, 8, QImage::Format_Grayscale16);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            rgb.setPixelColor(x, y, QColor::fromRgba64(x < 4 ? 0x1234 : 0x1235, 0x5678, 0x9ABC));
+            reinterpret_cast<quint16 *>(grey.scanLine(y))[x] = x < 4 ? 0x8000 : 0x8001;
+        }
+    }
+    // clang-format off
+    QTest::newRow("RGB") << pngWithTransparentColour(rgb, {0x1234, 0x5678, 0x9ABC}) << qRgb(18, 86, 154);
+    QTest::newRow("grey") << pngWithTransparentColour(grey, {0x8000}) << qRgb(128, 128, 128);
+    // clang-format on
+}
+
+void TestPictureLoader::sixteenBitPngWithATransparentColour()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QRgb, opaque);
+    QVERIFY(!content.isEmpty());
+    QVERIFY(writeFile(path(QStringLiteral("sixteen.png")), content));
+    const LoadedPicture loaded = PictureLoader::load(path(QStringLiteral("sixteen.png")), Screen);
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, QString());
+    QCOMPARE(loaded.image.size(), QSize(8, 8));
+    for (const QPoint at : {QPoint(0, 0), QPoint(3, 7)})
+        QCOMPARE(qAlpha(loaded.image.pixel(at)), 0);
+    for (const QPoint at : {QPoint(4, 0), QPoint(7, 7)})
+        QCOMPARE(loaded.image.pixel(at), opaque);
 }
 
 void TestPictureLoader::pipeIsRefusedWithoutWaiting()

@@ -89,8 +89,9 @@ const QByteArray HugeProgressiveJpeg = QByteArray::fromBase64(
     "/9j/4AAAAAAAAAAAAAAAAP//////////////wgARCGplZhADASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAgNqcGUVAQEBAAAAAAAAAA"
     "AAAAAAAAAAAf/aAAwDAQACEAMQAAABKNI//8QAFBABAAAAAAAAAAAAAAAAAAAA4AXaAAg=");
 
-// A 1-bit bitmap that ends long before its rows do. The rows it never reaches must show
-// the same at every load, never whatever the memory holds.
+// A bitmap that ends long before its rows do, with a header of 16 bytes: OS/2's short
+// header, which leaves it no bit count, so it is refused as damaged; found when it passed
+// for a 1-bit bitmap whose missing rows showed whatever the memory held.
 const QByteArray ShortBitmap =
     QByteArray::fromBase64("Qk1uAAAAPgAAACgAAAAQAAAALAAANgEAAQAAAAAAMAAAAMQOKAAAAADEDgAAAgAAAAIAAAD/");
 
@@ -136,7 +137,7 @@ private:
     void hugeMeasureAnswer();
     void readOnlySettingsFolderAtClose();
     void pictureDeletedThenChosenAgainByCancelling();
-    void pictureFile(const QByteArray &content, const QString &reasonIfRefused);
+    void pictureFile(const QByteArray &content, const QString &expectedWarning);
 
     void clickFreeArea(FormDriver &form);
     void expectUsable(FormDriver &form);
@@ -166,7 +167,10 @@ void TestRobustness::hostileInput_data()
         << Scenario([this] { pictureFile(flatJpeg(20000, 20000), QStringLiteral("слишком велик")); });
     QTest::newRow("fuzz find: a progressive JPEG announcing 26128 × 27237 pixels")
         << Scenario([this] { pictureFile(HugeProgressiveJpeg, QStringLiteral("слишком велик")); });
-    QTest::newRow("fuzz find: a bitmap that ends before its rows do") << Scenario([this] { pictureFile(ShortBitmap, QString()); });
+    QTest::newRow("fuzz find: a bitmap that ends before its rows do, its 16-byte header without a bit count")
+        << Scenario([this] { pictureFile(ShortBitmap, QStringLiteral("рисунок BMP повреждён: неверное число бит на точку")); });
+    QTest::newRow("a bitmap of 64 × 64 pixels that ends after 20 rows")
+        << Scenario([this] { pictureFile(picturefixtures::bitmapHeader(64, 64) + QByteArray(20 * 64 * 3, '\x40'), QStringLiteral("показан не полностью")); });
     QTest::newRow("fuzz find: an EMF of lines a million pixels long") << Scenario([this] { pictureFile(FarReachingEmf, QString()); });
     // clang-format on
 }
@@ -248,9 +252,9 @@ void TestRobustness::pictureDeletedThenChosenAgainByCancelling()
 }
 
 // A picture file the user picks: it shows within the memory bound, cut to what can show, or
-// the user is told why not (with no reason given, it must show); either way soon, and the
-// window goes on working.
-void TestRobustness::pictureFile(const QByteArray &content, const QString &reasonIfRefused)
+// the user is told why not (with no reason given, it must show), or why it shows only in
+// part; either way soon, and the window goes on working.
+void TestRobustness::pictureFile(const QByteArray &content, const QString &expectedWarning)
 {
     FormDriver form;
     const QString path = file(QStringLiteral("picked"));
@@ -263,7 +267,7 @@ void TestRobustness::pictureFile(const QByteArray &content, const QString &reaso
              qPrintable(QString::number(timer.elapsed()) + QStringLiteral(" ms")));
 
     const QImage picture = form.window.canvas()->picture();
-    if (reasonIfRefused.isEmpty())
+    if (expectedWarning.isEmpty())
         QCOMPARE(form.dialogs.warnings(), QStringList());
     if (form.dialogs.warnings().isEmpty()) {
         QVERIFY(!picture.isNull());
@@ -274,8 +278,8 @@ void TestRobustness::pictureFile(const QByteArray &content, const QString &reaso
     } else {
         QCOMPARE(form.dialogs.warnings().size(), 1);
         const QString warning = form.dialogs.warnings().front();
-        QVERIFY2(warning.contains(reasonIfRefused), qPrintable(warning));
-        QVERIFY(picture.isNull());
+        QVERIFY2(warning.contains(expectedWarning), qPrintable(warning));
+        QCOMPARE(picture.isNull(), !warning.contains(QStringLiteral("показан не полностью")));
     }
     QCOMPARE(form.window.windowTitle(), QStringLiteral("рисунок"));
 

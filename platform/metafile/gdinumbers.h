@@ -194,6 +194,17 @@ enum Compression : std::uint32_t {
     BI_RLE8 = 1,
     BI_RLE4 = 2,
     BI_BITFIELDS = 3,
+    BI_JPEG = 4,
+    BI_PNG = 5,
+    BI_ALPHABITFIELDS = 6,
+    BI_CMYK = 11,
+    BI_CMYKRLE8 = 12,
+    BI_CMYKRLE4 = 13,
+};
+// The same numbers in the 64-byte header of OS/2 2.x bitmaps mean other kinds.
+enum Os2Compression : std::uint32_t {
+    BCA_HUFFMAN1D = 3,
+    BCA_RLE24 = 4,
 };
 
 // How AlphaBlend takes the source's alpha (its BLENDFUNCTION's AlphaFormat).
