@@ -73,10 +73,8 @@ LoadedPicture loadMetafile(QFile &file, QSize visibleSize)
 QString jpegNotice(JpegDecoder::Outcome outcome)
 {
     switch (outcome) {
-    case JpegDecoder::Outcome::EndsEarly:
-        return picturemessages::cutShort();
-    case JpegDecoder::Outcome::WorkCut:
-        return picturemessages::readingCut();
+    case JpegDecoder::Outcome::EndsEarly: return picturemessages::cutShort();
+    case JpegDecoder::Outcome::WorkCut: return picturemessages::readingCut();
     default: return QString();
     }
 }
