@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace metafile {
@@ -54,7 +55,7 @@ Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
         return;
     m_image.fill(Qt::transparent);
     if (m_deadline.isForever())
-        m_deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
+        m_deadline = QDeadlineTimer(kSafetyNetMilliseconds);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
@@ -93,25 +94,34 @@ double Playback::lengthScale() const
 
 bool Playback::spend(double work)
 {
-    if (m_exhausted)
+    if (m_cut != Cut::None)
         return false;
-    m_work += std::isfinite(work) ? work : m_budget;
-    if (m_work > m_budget || m_deadline.hasExpired())
-        m_exhausted = true;
-    return !m_exhausted;
+    // Work that is not a number is more than any budget.
+    m_work += std::isfinite(work) && work >= 0 ? work : std::numeric_limits<double>::infinity();
+    if (!(m_work <= m_budget))
+        m_cut = Cut::Work;
+    else if (m_deadline.hasExpired())
+        m_cut = Cut::Clock;
+    return m_cut == Cut::None;
 }
 
 QString Playback::refusal(bool reachedEnd) const
 {
-    if (m_exhausted)
-        return messages::tooMuchBeforeDrawing();
+    switch (m_cut) {
+    case Cut::Work: return messages::tooMuchBeforeDrawing();
+    case Cut::Clock: return messages::outOfTimeBeforeDrawing();
+    case Cut::None: break;
+    }
     return reachedEnd ? messages::nothingDrawn() : messages::brokenBeforeDrawing();
 }
 
 QString Playback::notice(bool reachedEnd) const
 {
-    if (m_exhausted)
-        return messages::tooMuchToDraw();
+    switch (m_cut) {
+    case Cut::Work: return messages::tooMuchToDraw();
+    case Cut::Clock: return messages::outOfTime();
+    case Cut::None: break;
+    }
     return reachedEnd ? QString() : messages::brokenAfterDrawing();
 }
 
@@ -171,7 +181,7 @@ void Playback::continuePath(const QPainterPath &pixels)
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 {
     const int rop = dc().rop2;
-    if (m_exhausted || !m_painter || rop == gdi::R2_NOP)
+    if (isExhausted() || !m_painter || rop == gdi::R2_NOP)
         return;
     QPen pen = makePen();
     QBrush brush;
@@ -207,9 +217,17 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         clipToWindow(pixels, window, fillShape, strokeShape);
     fillShape.setFillRule(dc().fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
-    double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
-    if (doStroke)
-        work += (strokeShape.length() + pen.widthF()) * pen.widthF();
+    const double rows = m_image.height();
+    double work = kRecordWork + kPointWork * pixels.elementCount();
+    if (doFill)
+        work += area(bounds & picture) + kCrossingWork * rowCrossings(fillShape, rows);
+    if (doStroke) {
+        // The line's pixels, and the outline around each of its segments, two edges as tall
+        // as the segment and its pen.
+        const double width = pen.widthF();
+        work += (strokeShape.length() + width) * width
+                + 2 * kCrossingWork * (rowCrossings(strokeShape, rows) + width * strokeShape.elementCount());
+    }
     if (!spend(work))
         return;
 
@@ -435,10 +453,11 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     return decodeDib(header, bits, usesPaletteIndices);
 }
 
-void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+void Playback::text(QPointF reference, const QString &given, const QList<double> &advances, unsigned options,
                     const QRectF &box)
 {
-    if (m_pathOpen || m_exhausted || !m_painter)
+    const QString text = withoutUnshowable(given);
+    if (m_pathOpen || isExhausted() || !m_painter)
         return;
     const QTransform t = transform();
     if (!isFinite(t))
@@ -459,7 +478,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
         return;
 
     const TextLayout layout = layOutText(text, advances, dc(), t);
-    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kPointWork * text.size()))
+    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kGlyphWork * text.size()))
         return;
     const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? dc().current : reference);
@@ -473,7 +492,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                       SourceRows rows)
 {
-    if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
+    if (m_pathOpen || isExhausted() || !m_painter || image.isNull())
         return;
     if (!readsSource(rop)) {
         patternBlit(destination, rop);
