@@ -2,6 +2,7 @@
 #include "emfplusplayer.h"
 
 #include "caps.h"
+#include "textdrawing.h"
 
 #include <QFontMetricsF>
 #include <QPainterPathStroker>
@@ -695,7 +696,8 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
         const QRectF layout = EmfPlusObjects::rect(r, false);
         const QByteArrayView chars = r.bytes(std::min<qint64>(length, 32768) * 2);
         if (r.ok()) {
-            const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2);
+            const QString text = withoutUnshowable(
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2));
             const PlusStringFormat *format = objectAt<PlusStringFormat>(formatId);
             int align = 0;
             switch (format ? format->alignment : 0) {
@@ -734,6 +736,7 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
             QString text;
             for (qint64 i = 0; i < count; ++i)
                 text.append(QChar(r.u16()));
+            text = withoutUnshowable(text);
             QList<QPointF> positions;
             for (qint64 i = 0; i < count; ++i) {
                 const double x = finite(r.f32());

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The first picture drawn in a process is the same as every later drawing of it. The first
+// text in a script sets up that script's fonts, which takes a good part of a second; what a
+// picture may paint is therefore counted in work, never in the time its drawing happens to
+// take. This process draws nothing before its one test.
+#include "emfwriter.h"
+#include "metafile.h"
+
+#include <QTest>
+
+class TestFirstDrawing : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void firstDrawingEqualsTheNext();
+};
+
+void TestFirstDrawing::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
+
+void TestFirstDrawing::firstDrawingEqualsTheNext()
+{
+    // Text in some two hundred scripts and blocks, then shapes that take most of the time a
+    // picture may: 1280 × 1024, four polygons of 3000 points zigzagging across 550 rows.
+    EmfWriter w({0, 0, 33867, 27093});
+    w.font(1, -14, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).textColour(0xFF0000FF);
+    // A control character, which only a font loaded for a later character would draw, in
+    // text centred on its point, so that its width shows.
+    w.ints(22, {6}).textOutW(640, 4, QStringLiteral("\u0000\u5F00")).ints(22, {0});
+    QString text;
+    for (int c = 0x100; c < 0xFFF0; c += 97)
+        if (!QChar::isSurrogate(char32_t(c)))
+            text += QChar(c);
+    for (qsizetype i = 0; i < text.size(); i += 40)
+        w.textOutW(4, int(20 + i / 2), text.mid(i, 40));
+    w.pen(2, 5, 0, 0).select(2).brush(3, 0, 0xFF00FF00).select(3);
+    quint32 seed = 1;
+    for (int k = 0; k < 4; ++k) {
+        QPolygon zigzag;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            zigzag << QPoint(int((seed >> 8) % 1280), i % 2 ? 700 : 150);
+        }
+        w.poly(3, zigzag);
+    }
+    const QByteArray bytes = w.bytes();
+
+    const metafile::Picture first = metafile::render(bytes);
+    const metafile::Picture second = metafile::render(bytes);
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
+    QCOMPARE(first.notice, QString());
+    QCOMPARE(second.notice, QString());
+    QVERIFY(first.image == second.image);
+}
+
+QTEST_MAIN(TestFirstDrawing)
+#include "tst_metafile_firstdrawing.moc"
