@@ -591,7 +591,7 @@ void TestEmf::theClockStopsPaintingAndSaysSo()
     QPolygon zigzag;
     for (int i = 0; i < 3000; ++i)
         zigzag << QPoint((i * 7919) % 96, i % 2 ? 95 : 0);
-    for (int k = 0; k < 25; ++k)
+    for (int k = 0; k < 16; ++k)
         w.poly(kPolygon, zigzag);
     metafile::PlayLimits none;
     none.deadline = QDeadlineTimer(0);

@@ -24,7 +24,7 @@ void TestFirstDrawing::initTestCase()
 void TestFirstDrawing::firstDrawingEqualsTheNext()
 {
     // Text in some two hundred scripts and blocks, then shapes that take most of the time a
-    // picture may: 1280 × 1024, four polygons of 3000 points zigzagging across 550 rows.
+    // picture may: 1280 × 1024, four polygons of 3000 points zigzagging across 400 rows.
     EmfWriter w({0, 0, 33867, 27093});
     w.font(1, -14, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).textColour(0xFF0000FF);
     // A control character, which only a font loaded for a later character would draw, in
@@ -42,7 +42,7 @@ void TestFirstDrawing::firstDrawingEqualsTheNext()
         QPolygon zigzag;
         for (int i = 0; i < 3000; ++i) {
             seed = seed * 1103515245 + 12345;
-            zigzag << QPoint(int((seed >> 8) % 1280), i % 2 ? 700 : 150);
+            zigzag << QPoint(int((seed >> 8) % 1280), i % 2 ? 550 : 150);
         }
         w.poly(3, zigzag);
     }

@@ -28,7 +28,8 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 //   - a shape: kRecordWork, kPointWork for each of its points, the pixels of its bounds that
 //     lie in the picture, and kCrossingWork for each picture row each of its edges crosses;
 //   - a line: the same for its points, its length times its width in pixels, and for its
-//     outline two edges a segment, each as tall as the segment and the pen;
+//     outline two edges a segment, each as tall as the segment and the pen, crossing rows
+//     at kCrossingWork, or kSmoothOutlineCrossingWork for a smoothed line wider than 4;
 //   - text: four records' work, kGlyphWork a character, and the box of the run;
 //   - a bitmap: kDecodeWork for each pixel decoded, and the pixels it covers in the picture.
 // A record that paints through the playback is charged by it; one that paints on its own
@@ -37,7 +38,10 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 512;
 inline constexpr double kPointWork = 8;
-inline constexpr double kCrossingWork = 16;
+inline constexpr double kCrossingWork = 24;
+// The outline of a smoothed line wider than a few pixels is filled with coverage, at about
+// five times the work an edge of a plain fill takes for each row it crosses.
+inline constexpr double kSmoothOutlineCrossingWork = 5 * kCrossingWork;
 inline constexpr double kGlyphWork = 512;
 inline constexpr double kDecodeWork = 2;
 // Behind the count, a picture still stops after this long with what it has drawn, and

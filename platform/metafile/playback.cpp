@@ -225,8 +225,10 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // The line's pixels, and the outline around each of its segments, two edges as tall
         // as the segment and its pen.
         const double width = pen.widthF();
+        const bool smoothOutline = rop == gdi::R2_COPYPEN && width > 4 && width <= 64;
         work += (strokeShape.length() + width) * width
-                + 2 * kCrossingWork * (rowCrossings(strokeShape, rows) + width * strokeShape.elementCount());
+                + 2 * (smoothOutline ? kSmoothOutlineCrossingWork : kCrossingWork)
+                      * (rowCrossings(strokeShape, rows) + width * strokeShape.elementCount());
     }
     if (!spend(work))
         return;
@@ -255,7 +257,16 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
             if (pen.style() != Qt::SolidLine)
                 piecePen.setDashOffset(piece.start / pen.widthF());
             if (pen.widthF() <= 4) {
+                // Qt's rasterizer takes some twenty times as long over a thin line with round
+                // ends as over one with flat ends: a solid line gets flat ends and its round
+                // ones as discs, the same shape; a dashed one, whose dashes are a few pixels
+                // long at most, keeps flat ends.
+                const bool roundEnds = piecePen.capStyle() == Qt::RoundCap;
+                if (roundEnds)
+                    piecePen.setCapStyle(Qt::FlatCap);
                 m_painter->strokePath(piece.path, piecePen);
+                if (roundEnds && pen.style() == Qt::SolidLine)
+                    paintRoundEnds(piece.path, pen);
                 continue;
             }
             // Qt paints a wide line as the outline around it; that outline is cut to the
@@ -272,6 +283,27 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     noteDrawn(bounds);
+}
+
+void Playback::paintRoundEnds(const QPainterPath &line, const QPen &pen)
+{
+    const double radius = pen.widthF() / 2;
+    auto disc = [&](QPointF at) {
+        QPainterPath end;
+        end.addEllipse(at, radius, radius);
+        m_painter->fillPath(end, pen.brush());
+    };
+    int start = 0;
+    for (int i = 1; i <= line.elementCount(); ++i) {
+        if (i < line.elementCount() && !line.elementAt(i).isMoveTo())
+            continue;
+        const QPointF first = line.elementAt(start), last = line.elementAt(i - 1);
+        if (i - 1 > start && first != last) { // a closed figure has no ends
+            disc(first);
+            disc(last);
+        }
+        start = i;
+    }
 }
 
 void Playback::moveTo(QPointF to)

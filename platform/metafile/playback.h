@@ -131,6 +131,8 @@ private:
     void shape(const QPainterPath &logical, bool fill, bool stroke);
     void paint(QPainterPath pixels, bool fill, bool stroke);
     void continuePath(const QPainterPath &pixels);
+    // Discs at both ends of each open figure of a line, as wide as the pen.
+    void paintRoundEnds(const QPainterPath &line, const QPen &pen);
     bool prepareRop();
     QPen makePen() const;
     void applyClip();
