@@ -3,6 +3,7 @@
 // text in a script sets up that script's fonts, which takes a good part of a second; what a
 // picture may paint is therefore counted in work, never in the time its drawing happens to
 // take. This process draws nothing before its one test.
+#include "emfpluswriter.h"
 #include "emfwriter.h"
 #include "metafile.h"
 
@@ -14,6 +15,7 @@ class TestFirstDrawing : public QObject
 private Q_SLOTS:
     void initTestCase();
     void firstDrawingEqualsTheNext();
+    void firstEmfPlusStringEqualsTheNext();
 };
 
 void TestFirstDrawing::initTestCase()
@@ -53,6 +55,26 @@ void TestFirstDrawing::firstDrawingEqualsTheNext()
     QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
     QCOMPARE(first.notice, QString());
     QCOMPARE(second.notice, QString());
+    QVERIFY(first.image == second.image);
+}
+
+void TestFirstDrawing::firstEmfPlusStringEqualsTheNext()
+{
+    // An EMF+ string in a font of its own, so that its first drawing is the first in this
+    // font: a control character before a character of a fallback font, in a box as wide
+    // as the string, its width measured.
+    const QString face = QStringLiteral("Шрифт, которого нет");
+    ByteWriter font;
+    font.u32(0xDBC01002).f32(12).u32(2).i32(1).u32(0).u32(std::uint32_t(face.size()));
+    for (const QChar c : face)
+        font.u16(c.unicode());
+    ByteWriter string;
+    string.u32(0xFF0000FF).u32(0xFFFFFFFF).u32(3).f32(2).f32(2).f32(0).f32(0).u16(0).u16(0x5F00).u16(u'W');
+    EmfWriter w;
+    w.record(70, EmfPlusWriter().header().object(4, 6, font).record(0x401C, 0x8000 | 4, string).endOfFile().comment());
+    const metafile::Picture first = metafile::render(w.bytes());
+    const metafile::Picture second = metafile::render(w.bytes());
+    QVERIFY2(first.error.isEmpty(), qPrintable(first.error));
     QVERIFY(first.image == second.image);
 }
 
