@@ -33,6 +33,26 @@ EmfWriter filled(QRgb colour)
     return w;
 }
 
+// Two tries at one picture: first its plain records, since its EMF+ part uses a record we
+// do not draw, an open path of rectangles that is never painted; then the EMF+ part, which
+// fills the picture red.
+QByteArray plainTryThenEmfPlus(int rectangles)
+{
+    EmfWriter plain = filled(kBlue);
+    plain.record(kBeginPath, {});
+    for (int i = 0; i < rectangles; ++i)
+        plain.rectangle(0, 0, 10, 10);
+    EmfWriter w = canvas();
+    w.record(70,
+             EmfPlusWriter().header().fillRect(0xFFFF0000, {0, 0, 96, 96}).record(0x4039, 0, {}).endOfFile().comment());
+    QByteArray bytes = w.bytes();
+    const QByteArray rest = plain.bytes();
+    const qsizetype headerRecord = 108, end = 20;
+    bytes.insert(bytes.size() - end, rest.mid(headerRecord, rest.size() - headerRecord - end));
+    patchU32(bytes, 48, std::uint32_t(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 class TestEmf : public QObject
@@ -543,9 +563,8 @@ void TestEmf::workBudgetAtItsValue()
 void TestEmf::everyTryAtAPictureSharesItsWork_data()
 {
     // clang-format off
-    // The plain records come first, as the EMF+ part uses a record we do not draw: an open
-    // path that is never painted, each of its rectangles costing a record and five points.
-    // The EMF+ part, tried next, fills the picture red with what work the first try left.
+    // Each rectangle of the first try's open path costs a record and five points; the
+    // EMF+ part, tried next, fills the picture red with what work the first try left.
     QTest::addColumn<int>("rectangles");
     QTest::addColumn<bool>("drawn");
     const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
@@ -559,20 +578,7 @@ void TestEmf::everyTryAtAPictureSharesItsWork()
 {
     QFETCH(int, rectangles);
     QFETCH(bool, drawn);
-    EmfWriter plain = filled(kBlue);
-    plain.record(kBeginPath, {});
-    for (int i = 0; i < rectangles; ++i)
-        plain.rectangle(0, 0, 10, 10);
-    EmfWriter w = canvas();
-    w.record(70,
-             EmfPlusWriter().header().fillRect(0xFFFF0000, {0, 0, 96, 96}).record(0x4039, 0, {}).endOfFile().comment());
-    QByteArray bytes = w.bytes();
-    const QByteArray rest = plain.bytes();
-    const qsizetype headerRecord = 108, end = 20;
-    bytes.insert(bytes.size() - end, rest.mid(headerRecord, rest.size() - headerRecord - end));
-    patchU32(bytes, 48, std::uint32_t(bytes.size()));
-
-    const metafile::Picture picture = metafile::render(bytes);
+    const metafile::Picture picture = metafile::render(plainTryThenEmfPlus(rectangles));
     if (drawn) {
         QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
         QCOMPARE(picture.image.pixel(48, 48), kRed);
@@ -598,6 +604,11 @@ void TestEmf::theClockStopsPaintingAndSaysSo()
     const metafile::Picture refused = metafile::EmfPlayer::render(w.bytes(), QSize(), none);
     QVERIFY(refused.image.isNull());
     QCOMPARE(refused.error, metafile::messages::outOfTimeBeforeDrawing());
+    // A second try at a picture has only the time the first left.
+    const metafile::Picture secondTry = metafile::EmfPlayer::render(plainTryThenEmfPlus(1), QSize(), none);
+    QVERIFY(secondTry.image.isNull());
+    QCOMPARE(secondTry.error, metafile::messages::outOfTimeBeforeDrawing());
+    QVERIFY(!metafile::render(plainTryThenEmfPlus(1)).image.isNull());
 
     metafile::PlayLimits little;
     little.deadline = QDeadlineTimer(20);
