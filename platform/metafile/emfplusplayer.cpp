@@ -2,6 +2,7 @@
 #include "emfplusplayer.h"
 
 #include "caps.h"
+#include "geometryclipping.h"
 #include "textdrawing.h"
 
 #include <QFontMetricsF>
@@ -50,19 +51,6 @@ void clampPath(QPainterPath &path)
         };
         path.setElementPositionAt(i, clamp(e.x), clamp(e.y));
     }
-}
-
-double area(const QRectF &r)
-{
-    return r.isValid() ? r.width() * r.height() : 0;
-}
-
-bool isFinite(const QTransform &t)
-{
-    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
-        if (!std::isfinite(v))
-            return false;
-    return true;
 }
 
 double finite(float v)
@@ -579,7 +567,8 @@ void EmfPlusPlayer::fill(const QPainterPath &world, const QBrush &brush)
     pixels.setFillRule(world.fillRule());
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     paintPixels(pixels, painted,
-                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture));
+                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture)
+                    + kCrossingWork * rowCrossings(pixels, picture.height()));
 }
 
 void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
@@ -612,8 +601,11 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
     // of them outside; such a line is drawn solid.
     if (!wanted.dashes.isEmpty() && !(length < 8 * widest))
         pen.setStyle(Qt::SolidLine);
-    const double work =
-        kRecordWork + kPointWork * pixels.elementCount() + (std::min(length, 4 * widest) + width) * width;
+    // The outline is filled, smoothed or not: two edges a segment, as tall as it and the pen.
+    const double crossing = m_state.smooth && width > 4 ? kSmoothOutlineCrossingWork : kCrossingWork;
+    const double work = kRecordWork + kPointWork * pixels.elementCount()
+                        + (std::min(length, 4 * widest) + width) * width
+                        + 2 * crossing * (rowCrossings(pixels, picture.height()) + width * pixels.elementCount());
     QPainterPath outline = QPainterPathStroker(pen).createStroke(pixels);
     outline.setFillRule(Qt::WindingFill);
     paintPixels(outline, pen.brush(), work);
