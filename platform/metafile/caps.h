@@ -33,8 +33,10 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 //   - text: four records' work, kGlyphWork a character, and the box of the run;
 //   - a bitmap: kDecodeWork for each pixel decoded, and the pixels it covers in the picture.
 // A record that paints through the playback is charged by it; one that paints on its own
-// charges the same terms through spend(). The budget is what the slowest of these kinds
-// of work does in half a second on the machine the numbers were measured on.
+// charges the same terms through spend(). The weights are set so that the costliest file
+// of each kind that the budget admits draws within half a second on the machine they were
+// measured on. Not yet among them: a smoothed fill of long slanted edges (EMF+ draws smoothed),
+// which Qt's coverage rasterizer takes far longer over than its rows say.
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 512;
 inline constexpr double kPointWork = 8;
