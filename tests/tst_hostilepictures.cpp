@@ -6,6 +6,7 @@
 #include "emfwriter.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
+#include "wmfwriter.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -15,6 +16,10 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include <zlib.h>
 
 #include <cstdlib>
@@ -22,6 +27,8 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 using namespace picturefixtures;
@@ -231,6 +238,44 @@ QByteArray emfWithAHugeOneBitBitmap()
     return w.bytes();
 }
 
+// Four polygons of 3000 points across a 1280 × 1024 frame, each zigzagging over 400 rows:
+// some 0.3 s of drawing, most of what a picture may cost.
+QByteArray emfOfFourZigzags()
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    w.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFF00A000).select(2);
+    quint32 seed = 7;
+    for (int k = 0; k < 4; ++k) {
+        QPolygon zigzag;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245 + 12345;
+            zigzag << QPoint(int((seed >> 8) % 1280), i % 2 ? 700 : 300);
+        }
+        w.poly(3, zigzag);
+    }
+    return w.bytes();
+}
+
+// Text whose first drawing in a process sets up fonts: a control character beside a
+// character that only a fallback font has, and a line of many scripts.
+QByteArray emfWithTextThatLoadsFonts()
+{
+    EmfWriter w;
+    w.font(1, -12, QStringLiteral("DejaVu Sans"), 204).select(1).ints(18, {1}).ints(22, {6}).textColour(0xFF0000FF);
+    w.textOutW(48, 10, QStringLiteral("\u0000\u5F00\u0001"));
+    QString scripts;
+    for (int c = 0x370; c < 0x3000; c += 211)
+        scripts += QChar(c);
+    w.textOutW(48, 40, scripts);
+    return w.bytes();
+}
+
+// A plain WMF with no placeable header and no window extent.
+QByteArray wmfWithoutASize()
+{
+    return WmfWriter().pen(5, 0, 0).select(0).brush(0, 0xFFFF0000).select(1).rectangle(-100, -50, 200, 150).bytes();
+}
+
 QByteArray patchedGif(int width, int height)
 {
     QByteArray bytes = gif(quadrants(8, 8));
@@ -376,6 +421,7 @@ private Q_SLOTS:
     void boundedAndRepeatable();
     void limitsAtTheirExactValues_data();
     void limitsAtTheirExactValues();
+    void metafileDrawnWholeOnABusyCore();
 
 private:
     QTemporaryDir m_dir;
@@ -404,6 +450,10 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF, 40 dotted polylines far outside") << content(emfDottedPolylinesFarOutside(40)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF with a one-bit bitmap of 16384 × 2048 put down with AND")
         << content(emfWithAHugeOneBitBitmap()) << QString() << QRect() << QRgb(0);
+    // The first text of the process: its first load is its first drawing.
+    QTest::newRow("EMF, text that loads fonts") << content(emfWithTextThatLoadsFonts()) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF, four 3000-point polygons") << content(emfOfFourZigzags()) << QString() << QRect() << QRgb(0);
+    QTest::newRow("WMF without a size") << content(wmfWithoutASize()) << QString() << QRect() << QRgb(0);
     QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")
         << content(jpegHeaders(0xFFC0, 65500, 65500, 3, 1)) << tooLarge << QRect() << QRgb(0);
     QTest::newRow("JPEG 20000 × 20000, first scan 1 of 3 components")
@@ -565,6 +615,45 @@ void TestHostilePictures::boundedAndRepeatable()
                      qPrintable(QStringLiteral("(%1, %2) is %3").arg(x).arg(y).arg(first.image.pixel(x, y), 8, 16)));
         }
     }
+}
+
+void TestHostilePictures::metafileDrawnWholeOnABusyCore()
+{
+    // This thread and two busy loops share one core: the picture takes three times as long
+    // and is still drawn whole, the same as on an idle core, since what may be drawn is
+    // counted in work.
+    const QString file = m_dir.filePath(QStringLiteral("zigzags.emf"));
+    QVERIFY(writeFile(file, emfOfFourZigzags()));
+    const LoadedPicture idle = PictureLoader::load(file, Screen);
+    QVERIFY2(idle.ok(), qPrintable(idle.error));
+    QCOMPARE(idle.notice, QString());
+
+    cpu_set_t kept;
+    QCOMPARE(pthread_getaffinity_np(pthread_self(), sizeof kept, &kept), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    QCOMPARE(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+    std::atomic<bool> stop = false;
+    std::vector<std::thread> loops;
+    for (int i = 0; i < 2; ++i) {
+        loops.emplace_back([&] {
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (!stop.load(std::memory_order_relaxed)) {
+            }
+        });
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const LoadedPicture busy = PictureLoader::load(file, Screen);
+    const qint64 elapsed = timer.elapsed();
+    stop = true;
+    for (std::thread &loop : loops)
+        loop.join();
+    pthread_setaffinity_np(pthread_self(), sizeof kept, &kept);
+    qInfo("four 3000-point polygons on a core shared with two busy loops: %lld ms", elapsed);
+    QCOMPARE(busy.notice, QString());
+    QVERIFY(busy.image == idle.image);
 }
 
 QTEST_MAIN(TestHostilePictures)

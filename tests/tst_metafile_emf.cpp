@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "caps.h"
+#include "emfplayer.h"
+#include "emfpluswriter.h"
 #include "emfwriter.h"
 #include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
 
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +52,26 @@ QByteArray topLeftMask()
     return w;
 }
 
+// Two tries at one picture: first its plain records, since its EMF+ part uses a record we
+// do not draw, an open path of rectangles that is never painted; then the EMF+ part, which
+// fills the picture red.
+QByteArray plainTryThenEmfPlus(int rectangles)
+{
+    EmfWriter plain = filled(kBlue);
+    plain.record(kBeginPath, {});
+    for (int i = 0; i < rectangles; ++i)
+        plain.rectangle(0, 0, 10, 10);
+    EmfWriter w = canvas();
+    w.record(70,
+             EmfPlusWriter().header().fillRect(0xFFFF0000, {0, 0, 96, 96}).record(0x4039, 0, {}).endOfFile().comment());
+    QByteArray bytes = w.bytes();
+    const QByteArray rest = plain.bytes();
+    const qsizetype headerRecord = 108, end = 20;
+    bytes.insert(bytes.size() - end, rest.mid(headerRecord, rest.size() - headerRecord - end));
+    patchU32(bytes, 48, std::uint32_t(bytes.size()));
+    return bytes;
+}
+
 } // namespace
 
 class TestEmf : public QObject
@@ -74,7 +99,14 @@ private Q_SLOTS:
     void damagedRecordSizeEndsPlayback_data();
     void damagedRecordSizeEndsPlayback();
     void paintingStopsWhenItsWorkIsSpent();
+    void workBudgetAtItsValue_data();
+    void workBudgetAtItsValue();
+    void everyTryAtAPictureSharesItsWork_data();
+    void everyTryAtAPictureSharesItsWork();
+    void theClockStopsPaintingAndSaysSo();
     void workSpentBeforeAnyShapeIsSaidSo();
+    void lineCapsByKind_data();
+    void lineCapsByKind();
     void objectIndexPastTheTableIsIgnored();
     void bitmapOffsetsOutsideTheRecordDrawNothing();
     void pastTheCapsOnlyWhatCanShowIsDrawn();
@@ -686,6 +718,122 @@ void TestEmf::paintingStopsWhenItsWorkIsSpent()
     QCOMPARE(picture.image.size(), QSize(16384, 4096));
     QCOMPARE(picture.image.pixel(8000, 2000), kRed);
     QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
+}
+
+void TestEmf::workBudgetAtItsValue_data()
+{
+    // clang-format off
+    // A 1024 × 1024 picture filled whole, red, over and over, blue the last time. A fill
+    // costs its record, its five points, its pixels and the rows its two sides cross.
+    QTest::addColumn<int>("fills");
+    QTest::addColumn<bool>("whole");
+    const double fill = metafile::kRecordWork + 5 * metafile::kPointWork + 1024.0 * 1024 + 2 * 1024 * metafile::kCrossingWork;
+    const int affordable = int(std::floor(metafile::kPaintBudget / fill));
+    QTest::newRow("as many fills as the budget pays for") << affordable << true;
+    QTest::newRow("one more") << affordable + 1 << false;
+    // clang-format on
+}
+
+void TestEmf::workBudgetAtItsValue()
+{
+    QFETCH(int, fills);
+    QFETCH(bool, whole);
+    EmfWriter w({0, 0, 27093, 27093});
+    w.pen(1, kNullPen, 0, 0).select(1).brush(2, 0, kRed).select(2);
+    for (int i = 1; i < fills; ++i)
+        w.rectangle(0, 0, 1024, 1024);
+    w.brush(3, 0, kBlue).select(3).rectangle(0, 0, 1024, 1024);
+    const metafile::Picture picture = metafile::render(w.bytes());
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), QSize(1024, 1024));
+    QCOMPARE(picture.image.pixel(512, 512), whole ? kBlue : kRed);
+    QCOMPARE(picture.notice, whole ? QString() : metafile::messages::tooMuchToDraw());
+}
+
+void TestEmf::everyTryAtAPictureSharesItsWork_data()
+{
+    // clang-format off
+    // Each rectangle of the first try's open path costs a record and five points; the
+    // EMF+ part, tried next, fills the picture red with what work the first try left.
+    QTest::addColumn<int>("rectangles");
+    QTest::addColumn<bool>("drawn");
+    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
+    const int all = int(metafile::kPaintBudget / rectangle);
+    QTest::newRow("work enough left for the second try") << all - 60 << true;
+    QTest::newRow("too little left for the second try") << all - 2 << false;
+    // clang-format on
+}
+
+void TestEmf::everyTryAtAPictureSharesItsWork()
+{
+    QFETCH(int, rectangles);
+    QFETCH(bool, drawn);
+    const metafile::Picture picture = metafile::render(plainTryThenEmfPlus(rectangles));
+    if (drawn) {
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.pixel(48, 48), kRed);
+    } else {
+        QVERIFY(picture.image.isNull());
+        QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
+    }
+}
+
+void TestEmf::theClockStopsPaintingAndSaysSo()
+{
+    // Behind the count of work stands the clock: given no time at all, nothing is painted,
+    // and given a little, what was painted in it is shown, each with what stopped it.
+    EmfWriter w = filled(kRed);
+    w.rectangle(0, 0, 48, 96).brush(3, 0, kBlue).select(3);
+    QPolygon zigzag;
+    for (int i = 0; i < 3000; ++i)
+        zigzag << QPoint((i * 7919) % 96, i % 2 ? 95 : 0);
+    for (int k = 0; k < 16; ++k)
+        w.poly(kPolygon, zigzag);
+    metafile::PlayLimits none;
+    none.deadline = QDeadlineTimer(0);
+    const metafile::Picture refused = metafile::EmfPlayer::render(w.bytes(), QSize(), none);
+    QVERIFY(refused.image.isNull());
+    QCOMPARE(refused.error, metafile::messages::outOfTimeBeforeDrawing());
+    // A second try at a picture has only the time the first left.
+    const metafile::Picture secondTry = metafile::EmfPlayer::render(plainTryThenEmfPlus(1), QSize(), none);
+    QVERIFY(secondTry.image.isNull());
+    QCOMPARE(secondTry.error, metafile::messages::outOfTimeBeforeDrawing());
+    QVERIFY(!metafile::render(plainTryThenEmfPlus(1)).image.isNull());
+
+    metafile::PlayLimits little;
+    little.deadline = QDeadlineTimer(20);
+    const metafile::Picture cut = metafile::EmfPlayer::render(w.bytes(), QSize(), little);
+    QVERIFY2(cut.error.isEmpty(), qPrintable(cut.error));
+    QCOMPARE(cut.image.pixel(10, 48), kRed);
+    QCOMPARE(cut.notice, metafile::messages::outOfTime());
+    // The same file, given the time, is drawn whole, as its work is within the budget.
+    const metafile::Picture whole = metafile::render(w.bytes());
+    QCOMPARE(whole.notice, QString());
+}
+
+void TestEmf::lineCapsByKind_data()
+{
+    // clang-format off
+    // A line 20 pixels wide from (30, 48) to (66, 48): a square end reaches 10 pixels past
+    // its end point all across, a round one only along the line, a flat one not at all.
+    QTest::addColumn<int>("cap");
+    QTest::addColumn<QRgb>("pastTheEnd");
+    QTest::addColumn<QRgb>("pastTheCorner");
+    QTest::newRow("round") << 0x000 << kBlue << kNothing;
+    QTest::newRow("square") << 0x100 << kBlue << kBlue;
+    QTest::newRow("flat") << 0x200 << kNothing << kNothing;
+    // clang-format on
+}
+
+void TestEmf::lineCapsByKind()
+{
+    QFETCH(int, cap);
+    QFETCH(QRgb, pastTheEnd);
+    QFETCH(QRgb, pastTheCorner);
+    const QByteArray data = canvas().pen(1, 0x10000 | cap, 20, kBlue).select(1).moveTo(30, 48).lineTo(66, 48).bytes();
+    const QString problems = renderProblems(
+        data, {{{48, 48}, kBlue}, {{24, 48}, pastTheEnd}, {{21, 39}, pastTheCorner}, {{72, 48}, pastTheEnd}});
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestEmf::workSpentBeforeAnyShapeIsSaidSo()

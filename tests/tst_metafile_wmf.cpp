@@ -43,6 +43,8 @@ private Q_SLOTS:
     void detectsByContent();
     void pictureSize_data();
     void pictureSize();
+    void withoutASizeItIsWhatItsRecordsCover_data();
+    void withoutASizeItIsWhatItsRecordsCover();
     void drawsEachRecordFamily_data();
     void drawsEachRecordFamily();
     void hatchedBrushLeavesGapsOrBackground_data();
@@ -109,6 +111,7 @@ void TestWmf::pictureSize_data()
         << shape(WmfWriter().mapMode(3).windowExt(2540, 1270)) << QSize(96, 48);
     QTest::newRow("plain, twips map mode") << shape(WmfWriter().mapMode(6).windowExt(1440, 720)) << QSize(96, 48);
     QTest::newRow("largest side") << shape(WmfWriter().placeable({0, 0, 16384, 10}, 96)) << QSize(16384, 10);
+    QTest::newRow("exactly 64 million pixels") << shape(WmfWriter().placeable({0, 0, 8192, 8192}, 96)) << QSize(8192, 8192);
     // clang-format on
 }
 
@@ -120,6 +123,39 @@ void TestWmf::pictureSize()
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), size);
     QCOMPARE(picture.image.format(), QImage::Format_ARGB32_Premultiplied);
+}
+
+void TestWmf::withoutASizeItIsWhatItsRecordsCover_data()
+{
+    // clang-format off
+    // No placeable header and no window extent: the picture is the box that the records'
+    // points cover, from its top left corner.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QList<Probe>>("probes");
+    QTest::newRow("a rectangle and an ellipse")
+        << WmfWriter().pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).rectangle(10, 20, 60, 50)
+               .brush(0, kBlue).select(2).ellipse(40, 30, 110, 80).bytes()
+        << QSize(100, 60) << QList<Probe>{{{10, 10}, kRed}, {{65, 35}, kBlue}, {{95, 5}, kNothing}};
+    QTest::newRow("a polyline") << WmfWriter().pen(0, 3, kBlue).select(0).polyline({{-50, 10}, {150, 10}, {150, 90}}).bytes()
+                                << QSize(200, 80) << QList<Probe>{{{100, 0}, kBlue}, {{199, 40}, kBlue}, {{100, 40}, kNothing}};
+    QTest::newRow("tenths of a millimetre, y upwards")
+        << WmfWriter().mapMode(2).pen(kNullPen, 0, 0).select(0).brush(0, kRed).select(1).rectangle(0, 0, 127, -254)
+               .rectangle(0, -254, 254, -127).bytes()
+        << QSize(96, 96) << QList<Probe>{{{24, 24}, kRed}, {{72, 24}, kNothing}, {{72, 72}, kRed}};
+    // clang-format on
+}
+
+void TestWmf::withoutASizeItIsWhatItsRecordsCover()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QSize, size);
+    QFETCH(QList<Probe>, probes);
+    const metafile::Picture picture = metafile::render(data);
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.size(), size);
+    const QString problems = checkProbes(picture.image, probes);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestWmf::drawsEachRecordFamily_data()
@@ -509,11 +545,14 @@ void TestWmf::refusals_data()
         << QStringLiteral("файл повреждён: заголовок метафайла неполон или неверен");
     QTest::newRow("a side of 0") << filled(kRed).placeable({0, 0, 0, 100}, 96).rectangle(0, 0, 50, 50).bytes()
                                  << QStringLiteral("в метафайле не указан размер рисунка");
-    QTest::newRow("no window extent")
-        << WmfWriter().brush(0, kRed).select(0).rectangle(0, 0, 50, 50).bytes()
-        << QStringLiteral("в метафайле не указан размер рисунка");
+    QTest::newRow("no size, and no record that draws") << WmfWriter().brush(0, kRed).select(0).bytes() << nothing;
+    QTest::newRow("no size, and what it covers is past the cap")
+        << WmfWriter().mapMode(2).brush(0, kRed).select(0).rectangle(-30000, 0, 30000, -100).bytes()
+        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
     QTest::newRow("wider than the cap") << filled(kRed).placeable({0, 0, 16385, 10}, 96).rectangle(0, 0, 5, 5).bytes()
                                         << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    QTest::newRow("a row past 64 million pixels") << filled(kRed).placeable({0, 0, 8192, 8193}, 96).rectangle(0, 0, 5, 5).bytes()
+                                                  << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
     QTest::newRow("more pixels than the cap")
         << filled(kRed).placeable({0, 0, 9000, 9000}, 96).rectangle(0, 0, 5, 5).bytes()
         << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");

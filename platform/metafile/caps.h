@@ -22,28 +22,40 @@ inline constexpr qint64 kMaxBitmapPixels = 16 * 1024 * 1024;
 // later conversion to an integer can overflow.
 inline constexpr double kMaxCoordinate = 1 << 20;
 
-// How much painting one picture may do, in pixels touched: twice the largest picture, or a
-// hundred and more coats of an ordinary one, so that a small file cannot keep the program
-// busy for minutes by painting its largest picture over and over.
+// What painting costs, counted as it goes, so that a file stops at the same record on any
+// machine, idle or busy. The unit is one pixel filled; each record's drawing is charged by
+// the painting and text paths of the playback, before Qt is asked to paint it:
+//   - a shape: kRecordWork, kPointWork for each of its points, the pixels of its bounds that
+//     lie in the picture, and kCrossingWork for each picture row each of its edges crosses;
+//   - a line: the same for its points, its length times its width in pixels, and for its
+//     outline two edges a segment, each as tall as the segment and the pen, crossing rows
+//     at kCrossingWork, or kSmoothOutlineCrossingWork for a smoothed line wider than 4;
+//   - text: four records' work, kGlyphWork a character, and the box of the run;
+//   - a bitmap: kDecodeWork for each pixel decoded, and the pixels it covers in the picture.
+// A record that paints through the playback is charged by it; one that paints on its own
+// charges the same terms through spend(). The weights are set so that the costliest file
+// of each kind that the budget admits draws within half a second on the machine they were
+// measured on. Not yet among them: a smoothed fill of long slanted edges (EMF+ draws smoothed),
+// which Qt's coverage rasterizer takes far longer over than its rows say.
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
-// What a drawing record costs besides its pixels, in the same units: the set-up of a shape
-// costs about as much as painting 256 pixels (a text four times that), and each of its
-// points a few more. With them a file of millions of tiny shapes is bounded too, to
-// about a second.
-inline constexpr double kRecordWork = 256;
-inline constexpr double kPointWork = 4;
+inline constexpr double kRecordWork = 512;
+inline constexpr double kPointWork = 8;
+inline constexpr double kCrossingWork = 24;
+// The outline of a smoothed line wider than a few pixels is filled with coverage, at about
+// five times the work an edge of a plain fill takes for each row it crosses.
+inline constexpr double kSmoothOutlineCrossingWork = 5 * kCrossingWork;
+inline constexpr double kGlyphWork = 512;
 inline constexpr double kDecodeWork = 2;
-// Whatever the counts above miss (Qt's own work on a shape can exceed what it paints), a
-// picture stops after this long with what it has drawn, so that no file keeps the window
-// busy for long. The time counts from when painting starts, once the picture is cleared,
-// and is the whole picture's: every try at it and every metafile drawn inside it share it.
-// The sanitizer build of the tests runs the player some ten times slower: there the time
-// is widened to match, so that its tests draw what a normal build draws. (The fuzz targets
-// keep the normal time, as their own timeout expects.)
+// Behind the count, a picture still stops after this long with what it has drawn, and
+// says that time cut it: a net that only a machine many times slower than usual reaches.
+// The time counts from when painting starts, once the picture is cleared, and is the whole
+// picture's: every try at it and every metafile drawn inside it share it, as they share
+// the work. The sanitizer build runs the player some ten times slower: there the net is
+// widened to match.
 #ifdef TAVRIN_SANITIZED
-inline constexpr qint64 kTimeBudgetMilliseconds = 5000;
+inline constexpr qint64 kSafetyNetMilliseconds = 30000;
 #else
-inline constexpr qint64 kTimeBudgetMilliseconds = 500;
+inline constexpr qint64 kSafetyNetMilliseconds = 3000;
 #endif
 // What one picture may spend and hold. A metafile drawn inside another (an EMF+ image)
 // gets a sixteenth of the work, paid out of the outer picture's budget first, and a
@@ -54,7 +66,7 @@ struct PlayLimits {
     double budget = kPaintBudget;
     qint64 maxPixels = kMaxPixels;
     bool embedded = true; // may it draw metafiles inside itself
-    // When painting must be done; for ever means kTimeBudgetMilliseconds after it starts.
+    // When painting must be done; for ever means kSafetyNetMilliseconds after it starts.
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
 
     // The limits of a metafile drawn inside a picture that must be done by then.

@@ -308,9 +308,13 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
             return {{}, messages::noMemory()};
         player.gdiState().resizeObjectTable(handles);
         const bool whole = player.play(data, qsizetype(headerSize));
-        limits.deadline = player.deadline(); // a second try has what time the first left
+        // A second try has what work and time the first left.
+        limits.budget = player.workLeft();
+        limits.deadline = player.deadline();
         if (!player.hasDrawn()) {
-            if (!firstRefusal)
+            // A try that ran out of work or time says why, rather than an earlier one
+            // that found nothing to draw.
+            if (!firstRefusal || player.isExhausted())
                 firstRefusal = player.refusal(whole);
             picture = player.finish(); // its memory serves the next try, cleared
             continue;

@@ -2,6 +2,8 @@
 #include "emfplusplayer.h"
 
 #include "caps.h"
+#include "geometryclipping.h"
+#include "textdrawing.h"
 
 #include <QFontMetricsF>
 #include <QPainterPathStroker>
@@ -49,19 +51,6 @@ void clampPath(QPainterPath &path)
         };
         path.setElementPositionAt(i, clamp(e.x), clamp(e.y));
     }
-}
-
-double area(const QRectF &r)
-{
-    return r.isValid() ? r.width() * r.height() : 0;
-}
-
-bool isFinite(const QTransform &t)
-{
-    for (const double v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
-        if (!std::isfinite(v))
-            return false;
-    return true;
 }
 
 double finite(float v)
@@ -578,7 +567,8 @@ void EmfPlusPlayer::fill(const QPainterPath &world, const QBrush &brush)
     pixels.setFillRule(world.fillRule());
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     paintPixels(pixels, painted,
-                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture));
+                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture)
+                    + kCrossingWork * rowCrossings(pixels, picture.height()));
 }
 
 void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
@@ -611,8 +601,11 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
     // of them outside; such a line is drawn solid.
     if (!wanted.dashes.isEmpty() && !(length < 8 * widest))
         pen.setStyle(Qt::SolidLine);
-    const double work =
-        kRecordWork + kPointWork * pixels.elementCount() + (std::min(length, 4 * widest) + width) * width;
+    // The outline is filled, smoothed or not: two edges a segment, as tall as it and the pen.
+    const double crossing = m_state.smooth && width > 4 ? kSmoothOutlineCrossingWork : kCrossingWork;
+    const double work = kRecordWork + kPointWork * pixels.elementCount()
+                        + (std::min(length, 4 * widest) + width) * width
+                        + 2 * crossing * (rowCrossings(pixels, picture.height()) + width * pixels.elementCount());
     QPainterPath outline = QPainterPathStroker(pen).createStroke(pixels);
     outline.setFillRule(Qt::WindingFill);
     paintPixels(outline, pen.brush(), work);
@@ -695,7 +688,8 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
         const QRectF layout = EmfPlusObjects::rect(r, false);
         const QByteArrayView chars = r.bytes(std::min<qint64>(length, 32768) * 2);
         if (r.ok()) {
-            const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2);
+            const QString text = withoutUnshowable(
+                QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2));
             const PlusStringFormat *format = objectAt<PlusStringFormat>(formatId);
             int align = 0;
             switch (format ? format->alignment : 0) {
@@ -734,6 +728,7 @@ bool EmfPlusPlayer::playText(std::uint16_t type, std::uint16_t flags, RecordRead
             QString text;
             for (qint64 i = 0; i < count; ++i)
                 text.append(QChar(r.u16()));
+            text = withoutUnshowable(text);
             QList<QPointF> positions;
             for (qint64 i = 0; i < count; ++i) {
                 const double x = finite(r.f32());

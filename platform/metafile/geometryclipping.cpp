@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace metafile {
 namespace {
@@ -96,6 +97,29 @@ bool isFinite(const QTransform &t)
 double area(const QRectF &r)
 {
     return r.isValid() ? r.width() * r.height() : 0;
+}
+
+double rowCrossings(const QPainterPath &pixels, double rows)
+{
+    double crossings = 0;
+    QPointF start, previous;
+    auto edge = [&](QPointF from, QPointF to) {
+        const double a = std::clamp(from.y(), 0.0, rows), b = std::clamp(to.y(), 0.0, rows);
+        crossings += std::abs(b - a);
+    };
+    for (int i = 0; i < pixels.elementCount(); ++i) {
+        const QPainterPath::Element e = pixels.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            edge(previous, start); // the figure before closes, as a fill closes it
+            start = p;
+        } else {
+            edge(previous, p);
+        }
+        previous = p;
+    }
+    edge(previous, start);
+    return std::isfinite(crossings) ? crossings : std::numeric_limits<double>::infinity();
 }
 
 void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)

@@ -18,6 +18,11 @@ bool isFinite(const QTransform &t);
 // What a rectangle covers; an invalid one covers nothing.
 double area(const QRectF &r);
 
+// How many picture rows, of rows from the top, the shape's edges cross, its figures closed:
+// the steps a scanline rasterizer takes besides the pixels it fills. A curve counts its
+// control polygon, which reaches at least as far as the curve.
+double rowCrossings(const QPainterPath &pixels, double rows);
+
 // A shape reaching far outside the picture is cut to a window around it before it is
 // painted: Qt's rasterizer takes time in proportion to the whole shape, not to what
 // shows. The window lies beyond the picture by more than the pen reaches, so the cuts'

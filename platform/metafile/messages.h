@@ -41,6 +41,17 @@ inline QString tooMuchToDraw()
     return QStringLiteral(
         "рисовать его целиком слишком долго, показаны только фигуры, нарисованные за отведённое время");
 }
+// Painting is bounded by the work it counts; this is the far net behind that count, which
+// only a machine many times slower or busier than usual reaches. It says so, since the same
+// file may then show more another time.
+inline QString outOfTime()
+{
+    return QStringLiteral("рисование прервано по времени: за несколько секунд успела нарисоваться только часть фигур");
+}
+inline QString outOfTimeBeforeDrawing()
+{
+    return QStringLiteral("рисование прервано по времени: за несколько секунд не нарисовано ни одной фигуры");
+}
 inline QString brokenAfterDrawing()
 {
     return QStringLiteral("файл повреждён: он обрывается после того, как нарисована только часть фигур");

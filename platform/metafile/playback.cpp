@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace metafile {
@@ -55,7 +56,7 @@ Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
         return;
     m_image.fill(Qt::transparent);
     if (m_deadline.isForever())
-        m_deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
+        m_deadline = QDeadlineTimer(kSafetyNetMilliseconds);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
@@ -94,25 +95,34 @@ double Playback::lengthScale() const
 
 bool Playback::spend(double work)
 {
-    if (m_exhausted)
+    if (m_cut != Cut::None)
         return false;
-    m_work += std::isfinite(work) ? work : m_budget;
-    if (m_work > m_budget || m_deadline.hasExpired())
-        m_exhausted = true;
-    return !m_exhausted;
+    // Work that is not a number is more than any budget.
+    m_work += std::isfinite(work) && work >= 0 ? work : std::numeric_limits<double>::infinity();
+    if (!(m_work <= m_budget))
+        m_cut = Cut::Work;
+    else if (m_deadline.hasExpired())
+        m_cut = Cut::Clock;
+    return m_cut == Cut::None;
 }
 
 QString Playback::refusal(bool reachedEnd) const
 {
-    if (m_exhausted)
-        return messages::tooMuchBeforeDrawing();
+    switch (m_cut) {
+    case Cut::Work: return messages::tooMuchBeforeDrawing();
+    case Cut::Clock: return messages::outOfTimeBeforeDrawing();
+    case Cut::None: break;
+    }
     return reachedEnd ? messages::nothingDrawn() : messages::brokenBeforeDrawing();
 }
 
 QString Playback::notice(bool reachedEnd) const
 {
-    if (m_exhausted)
-        return messages::tooMuchToDraw();
+    switch (m_cut) {
+    case Cut::Work: return messages::tooMuchToDraw();
+    case Cut::Clock: return messages::outOfTime();
+    case Cut::None: break;
+    }
     return reachedEnd ? QString() : messages::brokenAfterDrawing();
 }
 
@@ -172,7 +182,7 @@ void Playback::continuePath(const QPainterPath &pixels)
 void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
 {
     const int rop = dc().rop2;
-    if (m_exhausted || !m_painter || rop == gdi::R2_NOP)
+    if (isExhausted() || !m_painter || rop == gdi::R2_NOP)
         return;
     QPen pen = makePen();
     QBrush brush;
@@ -209,9 +219,19 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         clipToWindow(pixels, window, fillShape, strokeShape);
     fillShape.setFillRule(dc().fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
-    double work = kRecordWork + kPointWork * pixels.elementCount() + (doFill ? area(bounds & picture) : 0);
-    if (doStroke)
-        work += (strokeShape.length() + pen.widthF()) * pen.widthF();
+    const double rows = m_image.height();
+    double work = kRecordWork + kPointWork * pixels.elementCount();
+    if (doFill)
+        work += area(bounds & picture) + kCrossingWork * rowCrossings(fillShape, rows);
+    if (doStroke) {
+        // The line's pixels, and the outline around each of its segments, two edges as tall
+        // as the segment and its pen.
+        const double width = pen.widthF();
+        const bool smoothOutline = rop == gdi::R2_COPYPEN && width > 4 && width <= 64;
+        work += (strokeShape.length() + width) * width
+                + 2 * (smoothOutline ? kSmoothOutlineCrossingWork : kCrossingWork)
+                      * (rowCrossings(strokeShape, rows) + width * strokeShape.elementCount());
+    }
     // A monochrome pattern takes the colours in force: it is coloured anew, pixel by pixel.
     const bool colourPattern = doFill && wanted.style == Brush::Monochrome && !wanted.pattern.isNull()
                                && rop != gdi::R2_BLACK && rop != gdi::R2_WHITE;
@@ -246,7 +266,16 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
             if (pen.style() != Qt::SolidLine)
                 piecePen.setDashOffset(piece.start / pen.widthF());
             if (pen.widthF() <= 4) {
+                // Qt's rasterizer takes some twenty times as long over a thin line with round
+                // ends as over one with flat ends: a solid line gets flat ends and its round
+                // ones as discs, the same shape; a dashed one, whose dashes are a few pixels
+                // long at most, keeps flat ends.
+                const bool roundEnds = piecePen.capStyle() == Qt::RoundCap;
+                if (roundEnds)
+                    piecePen.setCapStyle(Qt::FlatCap);
                 m_painter->strokePath(piece.path, piecePen);
+                if (roundEnds && pen.style() == Qt::SolidLine)
+                    paintRoundEnds(piece.path, pen);
                 continue;
             }
             // Qt paints a wide line as the outline around it; that outline is cut to the
@@ -263,6 +292,27 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     }
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     noteDrawn(bounds);
+}
+
+void Playback::paintRoundEnds(const QPainterPath &line, const QPen &pen)
+{
+    const double radius = pen.widthF() / 2;
+    auto disc = [&](QPointF at) {
+        QPainterPath end;
+        end.addEllipse(at, radius, radius);
+        m_painter->fillPath(end, pen.brush());
+    };
+    int start = 0;
+    for (int i = 1; i <= line.elementCount(); ++i) {
+        if (i < line.elementCount() && !line.elementAt(i).isMoveTo())
+            continue;
+        const QPointF first = line.elementAt(start), last = line.elementAt(i - 1);
+        if (i - 1 > start && first != last) { // a closed figure has no ends
+            disc(first);
+            disc(last);
+        }
+        start = i;
+    }
 }
 
 void Playback::moveTo(QPointF to)
@@ -444,10 +494,11 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     return decodeDib(header, bits, usesPaletteIndices, keepAlpha);
 }
 
-void Playback::text(QPointF reference, const QString &text, const QList<double> &advances, unsigned options,
+void Playback::text(QPointF reference, const QString &given, const QList<double> &advances, unsigned options,
                     const QRectF &box)
 {
-    if (m_pathOpen || m_exhausted || !m_painter)
+    const QString text = withoutUnshowable(given);
+    if (m_pathOpen || isExhausted() || !m_painter)
         return;
     const QTransform t = transform();
     if (!isFinite(t))
@@ -468,7 +519,7 @@ void Playback::text(QPointF reference, const QString &text, const QList<double> 
         return;
 
     const TextLayout layout = layOutText(text, advances, dc(), t);
-    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kPointWork * text.size()))
+    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kGlyphWork * text.size()))
         return;
     const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? dc().current : reference);
@@ -495,7 +546,7 @@ void Playback::fontText(QPointF reference, const QString &string, const QList<do
 void Playback::bitmap(const QRectF &destination, const QImage &image, const QRectF &source, quint32 rop,
                       SourceRows rows)
 {
-    if (m_pathOpen || m_exhausted || !m_painter || image.isNull())
+    if (m_pathOpen || isExhausted() || !m_painter || image.isNull())
         return;
     if (!readsSource(rop)) {
         patternBlit(destination, rop);

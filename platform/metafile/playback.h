@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ namespace metafile {
 class Playback
 {
 public:
-    // The work budget, and the time by which painting stops (kTimeBudgetMilliseconds after
+    // The work budget, and the time by which painting stops (kSafetyNetMilliseconds after
     // it starts when none is given).
     explicit Playback(QSize size, double budget = kPaintBudget,
                       QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
@@ -44,7 +45,9 @@ public:
     // Something visible was painted (a record that paints nothing does not count).
     bool hasDrawn() const { return m_drawn; }
     // Painting stopped because the picture had used up its share of work or of time.
-    bool isExhausted() const { return m_exhausted; }
+    bool isExhausted() const { return m_cut != Cut::None; }
+    // What is left of the work budget, for another try at the same picture.
+    double workLeft() const { return std::max(0.0, m_budget - m_work); }
     // Why what was painted is only part of the picture, empty when nothing is missing:
     // reachedEnd tells whether the format player read up to the end record.
     QString notice(bool reachedEnd) const;
@@ -138,6 +141,8 @@ private:
     void shape(const QPainterPath &logical, bool fill, bool stroke);
     void paint(QPainterPath pixels, bool fill, bool stroke);
     void continuePath(const QPainterPath &pixels);
+    // Discs at both ends of each open figure of a line, as wide as the pen.
+    void paintRoundEnds(const QPainterPath &line, const QPen &pen);
     bool prepareRop();
     QPen makePen() const;
     void applyClip();
@@ -148,7 +153,9 @@ private:
     QPainterPath m_path; // picture pixels
     bool m_pathOpen = false;
     bool m_drawn = false;
-    bool m_exhausted = false;
+    // Why painting stopped before the end: the work counted, or the far deadline behind it.
+    enum class Cut { None, Work, Clock };
+    Cut m_cut = Cut::None;
     double m_work = 0;
     double m_budget;
     QDeadlineTimer m_deadline;

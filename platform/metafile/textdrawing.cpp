@@ -40,6 +40,24 @@ QString decodeText(QByteArrayView bytes, int charset)
     return decoder(bytes);
 }
 
+QString withoutUnshowable(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (pair) {
+            if (QChar::isNonCharacter(QChar::surrogateToUcs4(c, text[i + 1]))) {
+                text[i] = u' ';
+                text[i + 1] = u' ';
+            }
+            ++i;
+        } else if (c.isSurrogate() || c.isNonCharacter() || c.category() == QChar::Other_Control) {
+            text[i] = u' ';
+        }
+    }
+    return text;
+}
+
 TextLayout layOutText(const QString &text, const QList<double> &advances, const DeviceContext &dc,
                       const QTransform &toPixels)
 {

@@ -21,6 +21,12 @@ namespace metafile {
 // Bytes in a font's character set as text.
 QString decodeText(QByteArrayView bytes, int charset);
 
+// The text with each control character, noncharacter and lone surrogate as a space. No
+// font's list of characters names these, yet some fonts draw them: which font Qt picks for
+// one would depend on which fonts earlier text happened to load, and the same picture would
+// come out otherwise the first time. GDI shows them as nothing or as an empty box.
+QString withoutUnshowable(QString text);
+
 // A run of text laid out in picture pixels, about its reference point.
 struct TextLayout {
     QFont font;

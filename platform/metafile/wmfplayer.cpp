@@ -135,32 +135,96 @@ struct Layout {
     QString error;
 };
 
-// The window extent and map mode that a plain file sets before it draws, found by walking
-// its records once; the walk stops where the records stop fitting.
-void scanForExtent(QByteArrayView data, qsizetype start, std::optional<QPointF> &extent, int &mapMode)
+// What a plain file says of its own size, found by walking its records once: the window
+// extent and map mode it sets before it draws, and the box that its drawing records' points
+// cover, for a file that sets no extent. The walk stops where the records stop fitting.
+struct ExtentScan {
+    std::optional<QPointF> extent;
+    int mapMode = gdi::MM_TEXT;
+    std::optional<QRectF> covered; // logical units
+};
+
+ExtentScan scanForExtent(QByteArrayView data, qsizetype start)
 {
+    ExtentScan scan;
     qsizetype pos = start;
     bool mapModeSeen = false;
-    while (data.size() - pos >= 6 && !extent) {
+    auto cover = [&](QPointF p) {
+        QRectF box = scan.covered.value_or(QRectF(p, p));
+        box.setCoords(std::min(box.left(), p.x()), std::min(box.top(), p.y()), std::max(box.right(), p.x()),
+                      std::max(box.bottom(), p.y()));
+        scan.covered = box;
+    };
+    while (data.size() - pos >= 6 && !scan.extent) {
         RecordReader r(data.sliced(pos));
         const qint64 bytes = qint64(r.u32()) * 2;
         const int function = r.u16();
         if (function == Eof || bytes < 6 || bytes > data.size() - pos)
             break;
         RecordReader params(data.sliced(pos + 6, qsizetype(bytes - 6)));
-        if (function == SetMapMode && !mapModeSeen) {
-            const int mode = params.u16();
-            if (params.ok()) {
-                mapMode = mode;
+        switch (function) {
+        case SetMapMode:
+            if (const int mode = params.u16(); params.ok() && !mapModeSeen) {
+                scan.mapMode = mode;
                 mapModeSeen = true;
             }
-        } else if (function == SetWindowExt) {
-            const QPointF ext = readYX(params);
-            if (params.ok())
-                extent = ext;
+            break;
+        case SetWindowExt:
+            if (const QPointF ext = readYX(params); params.ok())
+                scan.extent = ext;
+            break;
+        case MoveTo:
+        case LineTo:
+        case SetPixel:
+            if (function == SetPixel)
+                params.u32();
+            if (const QPointF p = readYX(params); params.ok())
+                cover(p);
+            break;
+        case Rectangle:
+        case Ellipse:
+        case RoundRect:
+        case Arc:
+        case Pie:
+        case Chord: {
+            // The box is the last four words of each of these.
+            RecordReader box(params.data().last(std::min<qsizetype>(8, params.data().size())));
+            const QRectF b = readBox(box);
+            if (box.ok()) {
+                cover(b.topLeft());
+                cover(b.bottomRight());
+            }
+            break;
+        }
+        case Polyline:
+        case Polygon: {
+            const QPolygonF points = readPoints(params, params.i16());
+            for (const QPointF &p : points)
+                cover(p);
+            break;
+        }
+        case PolyPolygon: {
+            const int count = params.u16();
+            params.skip(qint64(count) * 2);
+            for (const QPointF &p : readPoints(params, params.remaining() / 4))
+                cover(p);
+            break;
+        }
+        case TextOut: {
+            params.skip((params.u16() + 1) & ~1);
+            if (const QPointF p = readYX(params); params.ok())
+                cover(p);
+            break;
+        }
+        case ExtTextOut:
+            if (const QPointF p = readYX(params); params.ok())
+                cover(p);
+            break;
+        default: break;
         }
         pos += qsizetype(bytes);
     }
+    return scan;
 }
 
 Layout readLayout(QByteArrayView data)
@@ -217,10 +281,19 @@ Layout readLayout(QByteArrayView data)
         height = std::llround(std::abs(bounds->height()) * 96 / inch);
         layout.window = *bounds; // the placeable box already says how large a unit is
     } else {
-        std::optional<QPointF> extent;
-        scanForExtent(data, layout.recordsStart, extent, layout.mapMode);
+        const ExtentScan scan = scanForExtent(data, layout.recordsStart);
+        layout.mapMode = scan.mapMode;
+        std::optional<QPointF> extent = scan.extent;
+        QPointF origin(0, 0);
+        if (!extent && scan.covered) {
+            // No size given: the picture is what its records cover. Where y grows upwards
+            // the box starts at its top, its largest y.
+            const QRectF box = *scan.covered;
+            extent = QPointF(std::max(box.width(), 1.0), std::max(box.height(), 1.0));
+            origin = QPointF(box.left(), isMetricMode(layout.mapMode) ? box.bottom() : box.top());
+        }
         if (!extent) {
-            layout.error = messages::noSize();
+            layout.error = messages::nothingDrawn();
             return layout;
         }
         const double ex = std::abs(extent->x()), ey = std::abs(extent->y());
@@ -234,7 +307,7 @@ Layout readLayout(QByteArrayView data)
             width = std::llround(ex / 15);
             height = std::llround(ey / 15);
         }
-        layout.window = QRectF(QPointF(0, 0), QSizeF(extent->x(), extent->y()));
+        layout.window = QRectF(origin, QSizeF(extent->x(), extent->y()));
     }
     if (width == 0 || height == 0) {
         layout.error = messages::noSize();
@@ -260,7 +333,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     // time it leaves; one that used up its work is the answer, so that no file is paid twice.
     if (const QByteArray emf = embeddedEmf(data.sliced(layout.recordsStart)); detect(emf) == Format::Emf) {
         if (limits.deadline.isForever())
-            limits.deadline = QDeadlineTimer(kTimeBudgetMilliseconds);
+            limits.deadline = QDeadlineTimer(kSafetyNetMilliseconds);
         Picture original = EmfPlayer::render(emf, visible, limits);
         if (!original.image.isNull() || original.error == messages::tooMuchBeforeDrawing())
             return original;
