@@ -363,8 +363,8 @@ void TestPictureLoader::dialogNameFindsTheFileItStandsFor()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + "/\xCF\xE0\xEF\xEA\xE0"; // «Папка»
-    const QByteArray file = folder + "/\xF4\xEE\xED.bmp"; // «фон.bmp»
-    const QByteArray twin = folder + "/\xF4\xEE\xEE.bmp"; // reads as the same three U+FFFD
+    const QByteArray file = folder + "/\xF4\xEE\xED.bmp";                              // «фон.bmp»
+    const QByteArray twin = folder + "/\xF4\xEE\xEE.bmp";                              // reads as the same three U+FFFD
     // QTemporaryDir removes by names decoded as UTF-8, which no longer name these.
     const auto removeByBytes = qScopeGuard([&] {
         ::unlink(twin.constData());
