@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the program on an X display of its own and closes its main window from outside.
 
-    closefromoutside.py PROGRAM TITLE [--as-nobody]
+    closefromoutside.py PROGRAM TITLE [--as-nobody] [--within SECONDS]
 
 Starts Xvfb, starts PROGRAM on it, waits until a window titled TITLE is mapped, then sends
 it the WM_DELETE_WINDOW message a window manager sends for the frame's close button.
 Exits with the program's own exit code; 124 if the window never showed or the program
-did not end; 125 if the display could not be started, after saying why on stderr. With --as-nobody, a root caller
-runs the program as the user nobody, for whom permissions are not waived.
+did not end; 125 if the display could not be started, after saying why on stderr. With
+--as-nobody, a root caller runs the program as the user nobody, for whom permissions are
+not waived. The window has 30 seconds to show, or those that --within gives (for a PROGRAM
+that builds the program first).
 """
 
 import os
@@ -59,7 +61,9 @@ def find_window(connection, title):
 
 def main():
     program, title = sys.argv[1], sys.argv[2]
-    as_nobody = "--as-nobody" in sys.argv[3:]
+    options = sys.argv[3:]
+    as_nobody = "--as-nobody" in options
+    within = float(options[options.index("--within") + 1]) if "--within" in options else 30
     server, name = start_display()
     if server is None:
         return 125
@@ -82,7 +86,7 @@ def main():
 
         child = subprocess.Popen([program], env=environment, preexec_fn=drop_privileges)
         connection = display.Display(name)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + within
         window = None
         while window is None and time.monotonic() < deadline and child.poll() is None:
             window = find_window(connection, title)
