@@ -77,6 +77,11 @@ package)
         || fail "the manual page is not of version $version"
     awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print $2; exit }' "$copyright" \
         | grep -qx 'GPL-3.0-or-later' || fail "copyright does not give GPL-3.0-or-later for the program"
+    # The sanitizers' builds are not hardened the release's way, nor shipped: what follows
+    # is of the Release build's package.
+    if grep -q '^TAVRIN_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+        echo "a sanitizer build: its package is not checked for hardening nor with lintian"
+    else
     # The hardening that lintian does not check on every release: PIE, relro and bind-now,
     # the stack protector, and no compiler notes left in the stripped program.
     readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position-independent"
@@ -91,6 +96,7 @@ package)
     if grep -v '^running with root privileges' "$scratch/lintian.log" | grep -q .; then
         cat "$scratch/lintian.log" >&2
         fail "lintian has something to say"
+    fi
     fi
     ;;
 *)

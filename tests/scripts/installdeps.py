@@ -23,11 +23,19 @@ RELEASES = {
     'trixie': {'weston': ['libweston-14-0', 'libwayland-server0'], 'clang': ['clang-19']},
 }
 
-# Everything that `install-deps run` names, installed: the state after make run.
-RUN = ('cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-wayland qt6-translations-l10n libgl-dev '
-       'libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2').split()
-TEST_TOOLS = ('dpkg-dev file xvfb xauth python3 python3-xlib desktop-file-utils appstream dbus '
-              'at-spi2-core python3-pyatspi zlib1g-dev pkgconf libreoffice-draw-nogui').split()
+
+
+def names(*purposes):
+    """What install-deps --names prints for the purposes: its own lists, read once here."""
+    printed = subprocess.run([os.path.join(SOURCE_DIR, 'scripts', 'install-deps'), '--names'] + list(purposes),
+                             capture_output=True, text=True, check=True).stdout.split()
+    return [name for name in printed if not name.startswith('@')]
+
+
+def first_of_each(items):
+    return [item.split('|')[0] for item in items]
+
+
 INSTALLED = 'install ok installed'
 
 
@@ -96,8 +104,7 @@ def world(release='bookworm', installed=(), records=None, lists_fresh=True, extr
     """dpkg's database: the installed names, then records that override them by name."""
     dpkg = {name: {'status': INSTALLED} for name in installed}
     dpkg.update(records or {})
-    lists = set(RUN + TEST_TOOLS + ['weston', 'clang', 'pkg-config', 'libreoffice-draw', 'git',
-                                    'clang-format', 'valgrind', 'libbenchmark-dev'])
+    lists = {p for item in names('run', 'package', 'test', 'fuzz', 'bench', 'format') for p in item.split('|')}
     for versions in RELEASES[release].values():
         lists.update(versions)
     lists.update({'libweston-10-dev', 'libweston-14-dev', 'libclang-rt-14-dev', 'libclang-common-14-dev',
@@ -109,63 +116,68 @@ def world(release='bookworm', installed=(), records=None, lists_fresh=True, extr
     return {'release': release, 'dpkg': dpkg, 'lists': sorted(lists), 'lists_fresh': lists_fresh, 'uid': uid}
 
 
-def without(names, *removed):
-    return [n for n in names if n not in removed]
+def without(items, *removed):
+    return [n for n in items if n not in removed]
 
 
-CASES = [
-    # name, purposes, world, exit status, what apt is asked to satisfy (None: apt installs nothing),
-    # whether the lists are fetched, what stderr says
-    ('a new machine: nothing installed, no lists yet', ['test'],
-     world(lists_fresh=False),
-     0, RUN + ['dpkg-dev', 'file', 'xvfb', 'weston', 'libweston-10-dev', 'pkgconf | pkg-config',
-               'libreoffice-draw-nogui | libreoffice-draw'], True, ''),
-    ('after make run, weston known only as a name that libwayland-server0 breaks', ['test'],
-     world(installed=RUN, records={'weston': {'status': 'unknown ok not-installed'}}),
-     0, ['weston', 'libweston-10-dev', 'python3-pyatspi'], False, ''),
-    ('weston removed, its old record naming libweston-9-0', ['test'],
-     world(installed=RUN + TEST_TOOLS,
-           records={'weston': {'status': 'deinstall ok config-files', 'depends': 'libweston-9-0 (= 9.0.0-4)'}}),
-     0, ['weston', 'libweston-10-dev'], False, ''),
-    ('weston purged: dpkg knows nothing of it', ['test'],
-     world(installed=RUN + TEST_TOOLS),
-     0, ['weston', 'libweston-10-dev'], False, ''),
-    ('weston selected for install but not installed', ['test'],
-     world(installed=RUN + TEST_TOOLS, records={'weston': {'status': 'install ok not-installed'}}),
-     0, ['weston', 'libweston-10-dev'], False, ''),
-    ('weston held while not installed: named with the way to release it', ['test'],
-     world(installed=RUN + TEST_TOOLS, records={'weston': {'status': 'hold ok not-installed'}}),
-     1, None, False, "held so that apt installs none of them: weston\ninstall-deps: 'sudo apt-mark unhold weston'"),
-    ('weston held while installed counts as installed; its headers follow its own version', ['test'],
-     world(release='trixie', installed=RUN + TEST_TOOLS,
-           records={'weston': {'status': 'hold ok installed', 'depends': 'libc6 (>= 2.38), libweston-13-0 (= 13.0.0-4)'}},
-           extra_lists=['libweston-13-dev']),
-     0, ['libweston-13-dev'], False, ''),
-    ('Debian 13: weston 14 not installed yet', ['test'],
-     world(release='trixie', installed=RUN + TEST_TOOLS),
-     0, ['weston', 'libweston-14-dev'], False, ''),
-    ('clang removed: the runtime of the clang apt would install', ['fuzz'],
-     world(installed=RUN + ['clang-14']),
-     0, ['clang', 'libclang-rt-14-dev | libclang-common-14-dev'], False, ''),
-    ('clang selected but not installed, Debian 13', ['fuzz'],
-     world(release='trixie', installed=RUN, records={'clang': {'status': 'install ok not-installed'}}),
-     0, ['clang', 'libclang-rt-19-dev | libclang-common-19-dev'], False, ''),
-    ('clang installed with its older runtime: nothing to do', ['fuzz'],
-     world(installed=RUN + ['libclang-common-14-dev'],
-           records={'clang': {'status': INSTALLED, 'depends': 'clang-14 (>= 14~)'}}),
-     0, None, False, ''),
-    ('the other alternative, pkg-config, installed', ['test'],
-     world(installed=without(RUN + TEST_TOOLS, 'pkgconf') + ['pkg-config', 'weston', 'libweston-10-dev'],
-           records={'weston': {'status': INSTALLED, 'depends': 'libweston-10-0 (= 10.0.1-1)'}}),
-     0, None, False, ''),
-    ('lists that know no weston even when fetched anew', ['test'],
-     world(installed=RUN + TEST_TOOLS, lists_fresh=False, unknown=['weston']),
-     1, None, True, 'do not say which package @weston-dev is'),
-    ('a purpose that does not exist', ['tests'],
-     world(), 2, None, False, "unknown purpose 'tests'"),
-    ('missing packages, not root and no sudo', ['run'],
-     world(installed=without(RUN, 'cmake')), 1, None, False, 'missing and I am not root: cmake'),
-]
+def make_cases():
+    """The cases, over what install-deps itself names: run's packages, and the test tools
+    besides weston, whose state each case sets."""
+    run = first_of_each(names('run'))
+    test_tools = [n for n in first_of_each(names('test')) if n not in run and n != 'weston']
+    return [
+        # name, purposes, world, exit status, what apt is asked to satisfy (None: apt installs nothing),
+        # whether the lists are fetched, what stderr says
+        ('a new machine: nothing installed, no lists yet', ['test'],
+         world(lists_fresh=False),
+         0, run + ['dpkg-dev', 'file', 'xvfb', 'weston', 'libweston-10-dev', 'pkgconf | pkg-config',
+                   'libreoffice-draw-nogui | libreoffice-draw'], True, ''),
+        ('after make run, weston known only as a name that libwayland-server0 breaks', ['test'],
+         world(installed=run, records={'weston': {'status': 'unknown ok not-installed'}}),
+         0, ['weston', 'libweston-10-dev', 'python3-pyatspi'], False, ''),
+        ('weston removed, its old record naming libweston-9-0', ['test'],
+         world(installed=run + test_tools,
+               records={'weston': {'status': 'deinstall ok config-files', 'depends': 'libweston-9-0 (= 9.0.0-4)'}}),
+         0, ['weston', 'libweston-10-dev'], False, ''),
+        ('weston purged: dpkg knows nothing of it', ['test'],
+         world(installed=run + test_tools),
+         0, ['weston', 'libweston-10-dev'], False, ''),
+        ('weston selected for install but not installed', ['test'],
+         world(installed=run + test_tools, records={'weston': {'status': 'install ok not-installed'}}),
+         0, ['weston', 'libweston-10-dev'], False, ''),
+        ('weston held while not installed: named with the way to release it', ['test'],
+         world(installed=run + test_tools, records={'weston': {'status': 'hold ok not-installed'}}),
+         1, None, False, "held so that apt installs none of them: weston\ninstall-deps: 'sudo apt-mark unhold weston'"),
+        ('weston held while installed counts as installed; its headers follow its own version', ['test'],
+         world(release='trixie', installed=run + test_tools,
+               records={'weston': {'status': 'hold ok installed', 'depends': 'libc6 (>= 2.38), libweston-13-0 (= 13.0.0-4)'}},
+               extra_lists=['libweston-13-dev']),
+         0, ['libweston-13-dev'], False, ''),
+        ('Debian 13: weston 14 not installed yet', ['test'],
+         world(release='trixie', installed=run + test_tools),
+         0, ['weston', 'libweston-14-dev'], False, ''),
+        ('clang removed: the runtime of the clang apt would install', ['fuzz'],
+         world(installed=run + ['clang-14']),
+         0, ['clang', 'libclang-rt-14-dev | libclang-common-14-dev'], False, ''),
+        ('clang selected but not installed, Debian 13', ['fuzz'],
+         world(release='trixie', installed=run, records={'clang': {'status': 'install ok not-installed'}}),
+         0, ['clang', 'libclang-rt-19-dev | libclang-common-19-dev'], False, ''),
+        ('clang installed with its older runtime: nothing to do', ['fuzz'],
+         world(installed=run + ['libclang-common-14-dev'],
+               records={'clang': {'status': INSTALLED, 'depends': 'clang-14 (>= 14~)'}}),
+         0, None, False, ''),
+        ('the other alternative, pkg-config, installed', ['test'],
+         world(installed=without(run + test_tools, 'pkgconf') + ['pkg-config', 'weston', 'libweston-10-dev'],
+               records={'weston': {'status': INSTALLED, 'depends': 'libweston-10-0 (= 10.0.1-1)'}}),
+         0, None, False, ''),
+        ('lists that know no weston even when fetched anew', ['test'],
+         world(installed=run + test_tools, lists_fresh=False, unknown=['weston']),
+         1, None, True, 'do not say which package @weston-dev is'),
+        ('a purpose that does not exist', ['tests'],
+         world(), 2, None, False, "unknown purpose 'tests'"),
+        ('missing packages, not root and no sudo', ['run'],
+         world(installed=without(run, 'cmake')), 1, None, False, 'missing and I am not root: cmake'),
+    ]
 
 
 class InstallDeps(unittest.TestCase):
@@ -208,7 +220,7 @@ class InstallDeps(unittest.TestCase):
         return result, calls
 
     def test_resolution(self):
-        for name, purposes, state, status, satisfied, updates, message in CASES:
+        for name, purposes, state, status, satisfied, updates, message in make_cases():
             with self.subTest(name):
                 result, calls = self.run_script(purposes, state, no_sudo='no sudo' in name)
                 self.assertEqual(result.returncode, status, result.stderr)
