@@ -91,7 +91,8 @@ package)
     ! readelf -SW "$program" | grep -q '\.comment' || fail "the packaged program keeps its .comment section"
     # Debian's checks, the pedantic ones included, find nothing to say: the program is built
     # with the release's hardening and stripped of what Debian strips.
-    lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 \
+    # Debian 12's lintian leaves a cache of its own in TMPDIR: here it goes with the scratch folder.
+    TMPDIR=$scratch lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 \
         || { grep -v '^running with root privileges' "$scratch/lintian.log" >&2; fail "lintian has something to say"; }
     if grep -v '^running with root privileges' "$scratch/lintian.log" | grep -q .; then
         cat "$scratch/lintian.log" >&2
