@@ -52,12 +52,18 @@ case ${2#-f=} in
 esac
 """
 APT_CACHE = r"""#!/bin/sh
-# apt-cache depends PACKAGE: what the lists say, fetched or not yet
+# apt-cache depends PACKAGE, apt-cache show --no-all-versions PACKAGE: what the lists say,
+# fetched or not yet
 lists=@DIR@/lists-before
 [ -e @LOG@.updated ] && lists=@DIR@/lists-after
-[ -f "$lists/$2" ] || { echo "E: No packages found" >&2; exit 100; }
-echo "$2"
-sed 's/^/  Depends: /' "$lists/$2"
+case $1 in show) package=$3 ;; *) package=$2 ;; esac
+[ -f "$lists/$package" ] || { echo "E: No packages found" >&2; exit 100; }
+if [ "$1" = show ]; then
+    echo "Package: $package"
+    exit 0
+fi
+echo "$package"
+sed 's/^/  Depends: /' "$lists/$package"
 """
 
 
@@ -157,13 +163,21 @@ def make_cases():
          world(release='trixie', installed=run + test_tools),
          0, ['weston', 'libweston-14-dev'], False, ''),
         ('clang removed: the runtime of the clang apt would install', ['fuzz'],
-         world(installed=run + ['clang-14']),
-         0, ['clang', 'libclang-rt-14-dev | libclang-common-14-dev'], False, ''),
+         world(installed=run + ['clang-14', 'libclang-common-14-dev']),
+         0, ['clang', 'libclang-rt-14-dev'], False, ''),
         ('clang selected but not installed, Debian 13', ['fuzz'],
          world(release='trixie', installed=run, records={'clang': {'status': 'install ok not-installed'}}),
-         0, ['clang', 'libclang-rt-19-dev | libclang-common-19-dev'], False, ''),
-        ('clang installed with its older runtime: nothing to do', ['fuzz'],
+         0, ['clang', 'libclang-rt-19-dev'], False, ''),
+        ('clang installed with libclang-common-14-dev, which holds no runtime where libclang-rt-14-dev exists',
+         ['fuzz'],
          world(installed=run + ['libclang-common-14-dev'],
+               records={'clang': {'status': INSTALLED, 'depends': 'clang-14 (>= 14~)'}}),
+         0, ['libclang-rt-14-dev'], False, ''),
+        ('a release without libclang-rt-14-dev: the all-in-one libclang-common-14-dev', ['fuzz'],
+         world(installed=run, unknown=['libclang-rt-14-dev']),
+         0, ['clang', 'libclang-common-14-dev'], False, ''),
+        ('clang and its runtime installed: nothing to do', ['fuzz'],
+         world(installed=run + ['libclang-common-14-dev', 'libclang-rt-14-dev'],
                records={'clang': {'status': INSTALLED, 'depends': 'clang-14 (>= 14~)'}}),
          0, None, False, ''),
         ('the other alternative, pkg-config, installed', ['test'],
@@ -206,7 +220,7 @@ class InstallDeps(unittest.TestCase):
         # Only the stand-ins and the shell's basic tools: no real dpkg, apt or sudo.
         basics = os.path.join(folder.name, 'basics')
         os.mkdir(basics)
-        for tool in ['sh', 'sed', 'tr', 'head', 'cat', 'sleep']:
+        for tool in ['sh', 'sed', 'tr', 'head', 'cat', 'sleep', 'grep']:
             real = subprocess.run(['sh', '-c', f'command -v {tool}'], capture_output=True, text=True).stdout.strip()
             if real.startswith('/'):
                 os.symlink(real, os.path.join(basics, tool))
