@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -431,6 +432,8 @@ void TestPictureLoader::nameInAnEightBitEncodingIsOpenedByItsBytes()
 {
     // «рисунок.bmp» as a system set to the Cyrillic Windows encoding writes it: not UTF-8.
     const QByteArray name = QFile::encodeName(m_dir.path()) + "/\xF0\xE8\xF1\xF3\xED\xEE\xEA.bmp";
+    // QTemporaryDir removes by names decoded as UTF-8, which no longer name this file.
+    const auto removeByBytes = qScopeGuard([&name] { ::unlink(name.constData()); });
     {
         QFile source(path(QStringLiteral("picture.bmp")));
         QVERIFY(source.open(QIODevice::ReadOnly));
@@ -447,7 +450,6 @@ void TestPictureLoader::nameInAnEightBitEncodingIsOpenedByItsBytes()
     QCOMPARE(loaded.image.size(), QSize(40, 30));
     // Decoded the way Qt decodes names, the bytes are lost and there is no such file.
     QCOMPARE(PictureLoader::load(QFile::decodeName(name), Screen).error, QStringLiteral("такого файла нет"));
-    ::unlink(name.constData());
 }
 
 void TestPictureLoader::dialogNameFindsTheFileItStandsFor()
@@ -457,15 +459,21 @@ void TestPictureLoader::dialogNameFindsTheFileItStandsFor()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QByteArray folder = QFile::encodeName(dir.path()) + "/\xCF\xE0\xEF\xEA\xE0"; // «Папка»
+    const QByteArray file = folder + "/\xF4\xEE\xED.bmp";                              // «фон.bmp»
+    const QByteArray twin = folder + "/\xF4\xEE\xEE.bmp";                              // reads as the same three U+FFFD
+    // QTemporaryDir removes by names decoded as UTF-8, which no longer name these.
+    const auto removeByBytes = qScopeGuard([&] {
+        ::unlink(twin.constData());
+        ::unlink(file.constData());
+        ::rmdir(folder.constData());
+    });
     QCOMPARE(::mkdir(folder.constData(), 0700), 0);
-    const QByteArray file = folder + "/\xF4\xEE\xED.bmp"; // «фон.bmp»
     QCOMPARE(::close(::open(file.constData(), O_WRONLY | O_CREAT, 0600)), 0);
     const QString shown = QFile::decodeName(file);
     QVERIFY(shown.contains(QChar::ReplacementCharacter));
     QCOMPARE(LocalFileName::toBytes(LocalFileName::fromDialog(shown)), file);
     QCOMPARE(LocalFileName::fromDialog(path(QStringLiteral("picture.bmp"))), path(QStringLiteral("picture.bmp")));
 
-    const QByteArray twin = folder + "/\xF4\xEE\xEE.bmp"; // reads as the same three U+FFFD
     QCOMPARE(::close(::open(twin.constData(), O_WRONLY | O_CREAT, 0600)), 0);
     QCOMPARE(LocalFileName::fromDialog(shown), shown);
 }

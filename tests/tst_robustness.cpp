@@ -347,7 +347,7 @@ void TestRobustness::readOnlySettingsFolderAtClose()
 
     QCOMPARE(closer.exitStatus(), QProcess::NormalExit);
     QVERIFY2(closer.exitCode() != 124, "the window never showed, or the close did not end the program");
-    QVERIFY2(closer.exitCode() != 125, "no X display could be started (is Xvfb installed?)");
+    QVERIFY2(closer.exitCode() != 125, "no X display could be started (closefromoutside.py says why above)");
     QCOMPARE(closer.exitCode(), 0);
     QCOMPARE(readAll(file), before);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -18,6 +18,11 @@ import sys
 import tempfile
 import time
 
+# The X display helper of the tests' support folder, without leaving compiled files there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'support'))
+import xdisplay  # noqa: E402
+
 TIMEOUT = 10.0
 
 # Every entry box, option button, command button and menu item, by its AT-SPI role (the
@@ -63,25 +68,20 @@ class Failure(Exception):
 def start_session(program):
     """The outer run: an X server of our own and a fresh session bus, then this script again inside."""
     scratch = tempfile.mkdtemp(prefix='tavrin-a11y-')
-    read_end, write_end = os.pipe()
     # An X server resets itself when its last client leaves, and refuses the clients that
     # come during the reset. The accessibility bus's launcher is such a first client: it
     # comes, marks the screen with the bus's address and goes, just as the program
     # connects, and the program may then find no display at all. The server here never
     # resets.
-    xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write_end), '-screen', '0', '1280x1024x24', '-nolisten', 'tcp',
-                             '-noreset'],
-                            pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as displayfd:
-        display = displayfd.readline().strip()
-    if not display:
-        xvfb.kill()
-        sys.exit('FAIL: Xvfb did not start')
+    try:
+        xvfb, display = xdisplay.start('-noreset')
+    except xdisplay.NoDisplay as reason:
+        shutil.rmtree(scratch, ignore_errors=True)
+        sys.exit('FAIL: no X display: %s' % reason)
     runtime = os.path.join(scratch, 'run')
     os.mkdir(runtime, 0o700)
     env = dict(os.environ,
-               DISPLAY=':' + display,
+               DISPLAY=display,
                XDG_RUNTIME_DIR=runtime,
                HOME=scratch,
                XDG_CONFIG_HOME=os.path.join(scratch, 'config'),
@@ -92,8 +92,7 @@ def start_session(program):
         status = subprocess.run(['dbus-run-session', '--', sys.executable, __file__, program],
                                 env=env, timeout=180).returncode
     finally:
-        xvfb.kill()
-        xvfb.wait()
+        xdisplay.stop(xvfb, display)
         shutil.rmtree(scratch, ignore_errors=True)
     sys.exit(status)
 

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop gets from us, checked where it lands.
 #   check-install.sh install BUILD_DIR   cmake --install into a scratch prefix
-#   check-install.sh package BUILD_DIR   cpack a .deb and unpack it with dpkg -x
+#   check-install.sh package BUILD_DIR   cpack a .deb, check it with lintian and unpack it
 # Both then check the file list, run desktop-file-validate and appstreamcli on the
 # installed copies, and check that the desktop entry and the metainfo name the installed
 # program and icon.
@@ -77,6 +77,28 @@ package)
         || fail "the manual page is not of version $version"
     awk '/^Files: \*$/ { files = 1; next } files && /^License:/ { print $2; exit }' "$copyright" \
         | grep -qx 'GPL-3.0-or-later' || fail "copyright does not give GPL-3.0-or-later for the program"
+    # The sanitizers' builds are not hardened the release's way, nor shipped: what follows
+    # is of the Release build's package.
+    if grep -q '^TAVRIN_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+        echo "a sanitizer build: its package is not checked for hardening nor with lintian"
+    else
+    # The hardening that lintian does not check on every release: PIE, relro and bind-now,
+    # the stack protector, and no compiler notes left in the stripped program.
+    readelf -h "$program" | grep -q 'Type: *DYN' || fail "the program is not position-independent"
+    readelf -lW "$program" | grep -q GNU_RELRO || fail "the program has no relro segment"
+    readelf -dW "$program" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' || fail "the program is not bound at start-up"
+    objdump -T "$program" | grep -q '__stack_chk_fail' || fail "the program has no stack protector"
+    ! readelf -SW "$program" | grep -q '\.comment' || fail "the packaged program keeps its .comment section"
+    # Debian's checks, the pedantic ones included, find nothing to say: the program is built
+    # with the release's hardening and stripped of what Debian strips.
+    # Debian 12's lintian leaves a cache of its own in TMPDIR: here it goes with the scratch folder.
+    TMPDIR=$scratch lintian --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 \
+        || { grep -v '^running with root privileges' "$scratch/lintian.log" >&2; fail "lintian has something to say"; }
+    if grep -v '^running with root privileges' "$scratch/lintian.log" | grep -q .; then
+        cat "$scratch/lintian.log" >&2
+        fail "lintian has something to say"
+    fi
+    fi
     ;;
 *)
     fail "unknown mode $mode"
@@ -96,6 +118,7 @@ share/icons/hicolor/32x32/apps/tavrin.png
 share/icons/hicolor/48x48/apps/tavrin.png
 share/icons/hicolor/64x64/apps/tavrin.png
 share/icons/hicolor/scalable/apps/tavrin.svg
+share/lintian/overrides/tavrin
 share/man/man1/tavrin.1.gz
 share/metainfo/org.example.tavrin.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)

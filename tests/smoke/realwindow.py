@@ -45,7 +45,7 @@ def main():
         if result.returncode == 124:
             fail("the window never showed, or the close request did not end the program")
         if result.returncode == 125:
-            fail("no X display could be started (is Xvfb installed?)")
+            fail("no X display could be started (the reason is above)")
         if result.returncode != 0:
             fail("the program ended with exit code %d" % result.returncode)
 
@@ -89,7 +89,7 @@ def program_on_display(program, closer, home, config):
 
     server, name = closefromoutside.start_display()
     if server is None:
-        fail("no X display could be started (is Xvfb installed?)")
+        fail("no X display could be started (the reason is above)")
     try:
         environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=config, DISPLAY=name)
         environment.pop("QT_QPA_PLATFORM", None)
@@ -107,8 +107,7 @@ def program_on_display(program, closer, home, config):
             fail("the window never showed")
         yield child, connection, window
     finally:
-        server.terminate()
-        server.wait()
+        closefromoutside.stop_display(server, name)
 
 
 def killed_after_close(program, closer):

@@ -2,40 +2,43 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Runs the program on an X display of its own and closes its main window from outside.
 
-    closefromoutside.py PROGRAM TITLE [--as-nobody]
+    closefromoutside.py PROGRAM TITLE [--as-nobody] [--within SECONDS]
 
 Starts Xvfb, starts PROGRAM on it, waits until a window titled TITLE is mapped, then sends
 it the WM_DELETE_WINDOW message a window manager sends for the frame's close button.
 Exits with the program's own exit code; 124 if the window never showed or the program
-did not end; 125 if the display could not be started. With --as-nobody, a root caller
-runs the program as the user nobody, for whom permissions are not waived.
+did not end; 125 if the display could not be started, after saying why on stderr. With
+--as-nobody, a root caller runs the program as the user nobody, for whom permissions are
+not waived. The window has 30 seconds to show, or those that --within gives (for a PROGRAM
+that builds the program first).
 """
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 from Xlib import X, Xatom, display, protocol
 
+# The helper beside this file, without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdisplay  # noqa: E402
+
 
 def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                break
-            number += chunk
-    if not number.strip():
-        server.kill()
+    """Xvfb on a display of its own, or None, None after saying on stderr why there is none."""
+    try:
+        return xdisplay.start()
+    except xdisplay.NoDisplay as reason:
+        print("closefromoutside: no X display: %s" % reason, file=sys.stderr)
         return None, None
-    return server, ":" + number.decode().strip()
+
+
+def stop_display(server, name):
+    xdisplay.stop(server, name)
 
 
 def find_window(connection, title):
@@ -58,13 +61,22 @@ def find_window(connection, title):
 
 def main():
     program, title = sys.argv[1], sys.argv[2]
-    as_nobody = "--as-nobody" in sys.argv[3:]
+    options = sys.argv[3:]
+    as_nobody = "--as-nobody" in options
+    within = float(options[options.index("--within") + 1]) if "--within" in options else 30
     server, name = start_display()
     if server is None:
         return 125
+    runtime = None
     try:
         environment = dict(os.environ, DISPLAY=name)
         environment.pop("QT_QPA_PLATFORM", None)
+
+        if as_nobody and os.getuid() == 0:
+            # The caller's runtime folder is not nobody's: Qt would make /tmp/runtime-nobody.
+            runtime = tempfile.mkdtemp(prefix="tavrin-runtime-")
+            os.chown(runtime, 65534, 65534)
+            environment["XDG_RUNTIME_DIR"] = runtime
 
         def drop_privileges():
             if as_nobody and os.getuid() == 0:
@@ -74,7 +86,7 @@ def main():
 
         child = subprocess.Popen([program], env=environment, preexec_fn=drop_privileges)
         connection = display.Display(name)
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + within
         window = None
         while window is None and time.monotonic() < deadline and child.poll() is None:
             window = find_window(connection, title)
@@ -97,8 +109,9 @@ def main():
             child.wait()
             return 124
     finally:
-        server.terminate()
-        server.wait()
+        stop_display(server, name)
+        if runtime is not None:
+            shutil.rmtree(runtime, ignore_errors=True)
 
 
 if __name__ == "__main__":
