@@ -118,7 +118,6 @@ share/icons/hicolor/32x32/apps/tavrin.png
 share/icons/hicolor/48x48/apps/tavrin.png
 share/icons/hicolor/64x64/apps/tavrin.png
 share/icons/hicolor/scalable/apps/tavrin.svg
-share/lintian/overrides/tavrin
 share/man/man1/tavrin.1.gz
 share/metainfo/org.example.tavrin.metainfo.xml"
 actual=$(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort)
