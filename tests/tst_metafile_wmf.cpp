@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "caps.h"
 #include "emfwriter.h"
 #include "messages.h"
 #include "metafile.h"
@@ -68,6 +69,8 @@ private Q_SLOTS:
     void paintingStopsWhenItsWorkIsSpent();
     void carriedEnhancedMetafileIsThePicture_data();
     void carriedEnhancedMetafileIsThePicture();
+    void carriedEnhancedMetafileSharesItsWork_data();
+    void carriedEnhancedMetafileSharesItsWork();
 };
 
 void TestWmf::detectsByContent_data()
@@ -455,6 +458,49 @@ void TestWmf::carriedEnhancedMetafileIsThePicture()
     // Cut anywhere, it is the EMF whole or the WMF's records, never a refusal without reason.
     const QString cuts = cutProblems(data, 7);
     QVERIFY2(cuts.isEmpty(), qPrintable(cuts));
+}
+
+void TestWmf::carriedEnhancedMetafileSharesItsWork_data()
+{
+    // clang-format off
+    // The EMF the WMF carries spends its work on an open path of rectangles that is never
+    // painted, so it draws nothing; the WMF's own records, tried next, fill the left half
+    // blue with what work the EMF left.
+    QTest::addColumn<int>("rectangles");
+    QTest::addColumn<bool>("drawn");
+    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
+    const int all = int(metafile::kPaintBudget / rectangle);
+    QTest::newRow("work enough left for the WMF's own records") << all - 60 << true;
+    QTest::newRow("too little left for the WMF's own records") << all - 2 << false;
+    // clang-format on
+}
+
+void TestWmf::carriedEnhancedMetafileSharesItsWork()
+{
+    QFETCH(int, rectangles);
+    QFETCH(bool, drawn);
+    EmfWriter emf;
+    emf.record(59, {}); // the path begins, and is never ended
+    for (int i = 0; i < rectangles; ++i)
+        emf.rectangle(0, 0, 10, 10);
+    const QByteArray data = WmfWriter()
+                                .placeable({0, 0, 96, 96}, 96)
+                                .windowExt(96, 96)
+                                .embeddedEmf(emf.bytes(), 4)
+                                .pen(kNullPen, 0, 0)
+                                .select(0)
+                                .brush(0, kBlue)
+                                .select(1)
+                                .rectangle(0, 0, 48, 96)
+                                .bytes();
+    const metafile::Picture picture = metafile::render(data);
+    if (drawn) {
+        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+        QCOMPARE(picture.image.pixel(24, 48), kBlue);
+    } else {
+        QVERIFY(picture.image.isNull());
+        QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
+    }
 }
 
 void TestWmf::bitmaps_data()

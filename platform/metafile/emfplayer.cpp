@@ -252,9 +252,11 @@ double millimetresPerUnit(int metricMode)
 
 } // namespace
 
-Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given)
+Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &given, PlayLimits *left)
 {
     PlayLimits limits = given;
+    if (left)
+        *left = given;
     RecordReader r(data);
     const std::uint32_t type = r.u32();
     const std::uint32_t headerSize = r.u32();
@@ -311,6 +313,8 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
         // A second try has what work and time the first left.
         limits.budget = player.workLeft();
         limits.deadline = player.deadline();
+        if (left)
+            *left = limits;
         if (!player.hasDrawn()) {
             // A try that ran out of work or time says why, rather than an earlier one
             // that found nothing to draw.

@@ -17,7 +17,10 @@ inline constexpr std::uint32_t kEmfSignature = 0x464D4520;
 class EmfPlayer final : public Playback, private EmfPlusCanvas
 {
 public:
-    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {});
+    // Given left, it is set to the work and time that the picture left, for a try at the
+    // same picture after it.
+    static Picture render(QByteArrayView data, QSize visible, const PlayLimits &limits = {},
+                          PlayLimits *left = nullptr);
 
 private:
     enum class Plus { Draw, Ignore };

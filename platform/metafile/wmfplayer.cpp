@@ -329,14 +329,17 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     // A WMF that GDI made from an enhanced metafile carries the original in its comments:
     // that is the picture, drawn with its 32-bit coordinates, Unicode text and every record
     // the conversion had to approximate, as converting the WMF back on Windows gives it. The
-    // WMF's own records are drawn when the original is incomplete or draws nothing, in what
-    // time it leaves; one that used up its work is the answer, so that no file is paid twice.
+    // WMF's own records are drawn when the original is incomplete or draws nothing, with what
+    // work and time it leaves; one that used up its work is the answer, so that no file is
+    // paid twice.
     if (const QByteArray emf = embeddedEmf(data.sliced(layout.recordsStart)); detect(emf) == Format::Emf) {
         if (limits.deadline.isForever())
             limits.deadline = QDeadlineTimer(kSafetyNetMilliseconds);
-        Picture original = EmfPlayer::render(emf, visible, limits);
+        PlayLimits left = limits;
+        Picture original = EmfPlayer::render(emf, visible, limits, &left);
         if (!original.image.isNull() || original.error == messages::tooMuchBeforeDrawing())
             return original;
+        limits = left;
     }
     const QSize canvas = canvasSize(layout.width, layout.height, visible);
     if (canvas.isEmpty() || qint64(canvas.width()) * canvas.height() > limits.maxPixels)
