@@ -117,13 +117,16 @@ QImage withoutTransparentColour(const QImage &image, QRgb transparent)
 QImage maskedSource(const QImage &source, const QImage &mask, QPoint sourceOrigin, QPoint maskOrigin, bool foreground)
 {
     QImage out = source.convertToFormat(QImage::Format_ARGB32);
-    const QPoint shift = maskOrigin - sourceOrigin;
+    // The two origins are a file's own 32-bit numbers: their difference may not fit in one.
+    const qint64 shiftX = qint64(maskOrigin.x()) - sourceOrigin.x();
+    const qint64 shiftY = qint64(maskOrigin.y()) - sourceOrigin.y();
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
-        const int my = y + shift.y();
+        const qint64 my = y + shiftY;
         for (int x = 0; x < out.width(); ++x) {
-            const int mx = x + shift.x();
-            const bool set = mask.valid(mx, my) && qGray(mask.pixel(mx, my)) >= 128;
+            const qint64 mx = x + shiftX;
+            const bool set = mx >= 0 && my >= 0 && mx < mask.width() && my < mask.height()
+                             && qGray(mask.pixel(int(mx), int(my))) >= 128;
             if (set != foreground)
                 line[x] = 0;
         }
