@@ -21,7 +21,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -377,9 +379,14 @@ void TestDarkTheme::indicators()
     const QPoint middle(indicator.center().x(), (option->height() - indicator.height()) / 2 + indicator.height() / 2);
     const QColor fill = image.pixelColor(middle);
     const QColor back = image.pixelColor(option->width() - 3, 2);
-    if (isLight(palette))
-        QCOMPARE(fill, palette.color(QPalette::Base));
-    else
+    if (isLight(palette)) {
+        // The style's own fill: the theme's base colour, which a style may shade by a few
+        // levels (Fusion does from Qt 6.8 on); a fill of ours would be a grey far from it.
+        const QColor base = palette.color(QPalette::Base);
+        const int apart = std::max({std::abs(fill.red() - base.red()), std::abs(fill.green() - base.green()),
+                                    std::abs(fill.blue() - base.blue())});
+        QVERIFY2(apart <= 8, qPrintable(describe(fill, base)));
+    } else
         QVERIFY2(contrastRatio(fill, back) >= LeastContrast, qPrintable(describe(fill, back)));
 }
 
