@@ -177,6 +177,14 @@ def watch(disp, child, args, started):
             window.set_input_focus(X.RevertToParent, X.CurrentTime)
             disp.flush()
         time.sleep(args.settle)
+        # On a busy machine the start can still be finishing after the settle time: the count
+        # begins once a whole second passed without a tick, or after ten seconds of waiting.
+        # A timer or polling of the window's own never lets a second pass so.
+        for _ in range(10):
+            before = cpu_ticks(pid)
+            time.sleep(1)
+            if cpu_ticks(pid) == before:
+                break
         before = cpu_ticks(pid)
         time.sleep(args.idle)
         after = cpu_ticks(pid)
