@@ -144,7 +144,11 @@ struct Decoding {
     QImage image;
     QSize size;
     bool created = false;
-    qint64 scanWork = 0;
+    // The work of the scans before the current one, and of the current one's blocks.
+    qint64 chargedWork = 0;
+    // Where the current scan's bytes begin, and what each of them costs.
+    qint64 scanStart = 0;
+    qint64 byteWeight = 1;
     bool workCut = false;
 
     ~Decoding()
@@ -169,25 +173,42 @@ struct Decoding {
         return mcus * blocksInMcu;
     }
 
-    // The decoding work so far: every block of each scan begun, and the file's bytes the
-    // library has looked at; the markers it passed over cost it nothing.
-    qint64 work() const
+    // The file's bytes the library has looked at; the markers it passed over cost it nothing.
+    qint64 bytesRead() const
     {
-        const qint64 bytesRead = source->device->pos() - qint64(source->manager.bytes_in_buffer) - source->skipped;
-        return scanWork + JpegDecoder::WorkPerByte * bytesRead;
+        return source->device->pos() - qint64(source->manager.bytes_in_buffer) - source->skipped;
+    }
+
+    // The decoding work so far: the blocks of each scan begun and the bytes read, each at
+    // what the kind of its scan costs.
+    qint64 work() const { return chargedWork + byteWeight * (bytesRead() - scanStart); }
+
+    // Charges the bytes of the scan that ends here and the blocks of the one that begins.
+    void beginScan()
+    {
+        const qint64 read = bytesRead();
+        chargedWork += byteWeight * (read - scanStart);
+        scanStart = read;
+        // A refinement of the AC coefficients visits every coefficient of its band in every
+        // block, and reads a bit for each that is already set: twice the cost of any other
+        // scan, by the block and by the byte.
+        const bool acRefinement = info.Ss > 0 && info.Ah > 0;
+        const qint64 weight = acRefinement ? JpegDecoder::RefinementWeight : 1;
+        byteWeight = JpegDecoder::WorkPerByte * weight;
+        chargedWork += weight * scanBlocks();
     }
 
     // Reads the scans into the coefficients until the file ends or the work bound is
     // reached, and answers the scan to show.
     int readScans()
     {
-        scanWork = scanBlocks();
+        beginScan();
         for (;;) {
             const int step = jpeg_consume_input(&info);
             if (step == JPEG_REACHED_EOI || step == JPEG_SUSPENDED)
                 return info.input_scan_number;
             if (step == JPEG_REACHED_SOS)
-                scanWork += scanBlocks();
+                beginScan();
             if (work() > JpegDecoder::WorkLimit) {
                 // What the scans read so far give is shown, the last one perhaps only in its
                 // upper rows, and nothing more is read: the scan shown is the one before, so

@@ -15,10 +15,10 @@
 // never on the machine's speed, so a file gives the same pixels on an idle or a busy machine:
 // no marker is kept in memory, the library's own memory bound holds its buffers and a
 // progressive picture's coefficients, at most MarkerLimit markers are read, and the work of
-// decoding, counted in blocks of 8 × 8 coefficients begun in each scan and in bytes read,
-// stops at WorkLimit: the picture is then shown as far as it was read. Before the first scan,
-// where nothing can be shown yet, a file whose headers take more than WorkLimit bytes beside
-// the markers passed over is refused.
+// decoding, counted in blocks of 8 × 8 coefficients begun in each scan and in bytes read, each
+// at what its kind of scan costs, stops at WorkLimit: the picture is then shown as far as it
+// was read. Before the first scan, where nothing can be shown yet, a file whose headers take
+// more than WorkLimit bytes beside the markers passed over is refused.
 class JpegDecoder
 {
 public:
@@ -38,12 +38,14 @@ public:
 
     // More markers than any camera or editor writes: a file with more is refused.
     static constexpr int MarkerLimit = 10'000;
-    // A byte of entropy data costs the decoder about as much as a block of a refinement
-    // scan; the bound is what decodes in about half a second on the machine it was set on,
-    // whether in blocks (a scan of a 16-megapixel picture with little data, repeated) or in
-    // data (a scan of megabytes, repeated). A progressive photo of up to some 25 megapixels
-    // decodes whole within it.
+    // A byte of entropy data costs the decoder about as much as a block of a scan; a scan
+    // that refines the AC coefficients costs RefinementWeight times that, by the block and by
+    // the byte (some 45 ns each on the machine the bound was set on, against at most 20 ns in
+    // any other scan). The bound is what decodes in under 0.45 s there, whether in blocks
+    // (empty refinements of a 32-megapixel grey picture, repeated) or in data (a refinement of
+    // grain, repeated). A progressive photo of some 30 megapixels decodes whole within it.
     static constexpr qint64 WorkPerByte = 1;
+    static constexpr qint64 RefinementWeight = 2;
     static constexpr qint64 WorkLimit = 16 * 1024 * 1024;
 
     static bool isJpeg(QByteArrayView head);

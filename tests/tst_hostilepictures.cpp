@@ -343,6 +343,56 @@ QByteArray lastScanRepeated(const QByteArray &picture, int times)
     return picture.left(picture.size() - 2) + scan.repeated(times) + picture.right(2);
 }
 
+// A progressive grey JPEG of empty blocks: its DC scan and first AC scan are followed by
+// the given number of refinements of every AC coefficient, each a few runs of 32 767 blocks to
+// the end of their band. A refinement looks at every coefficient of every block it passes.
+QByteArray jpegOfEmptyRefinements(int width, int height, int refinements)
+{
+    // Its start, quantisation table and frame, up to the Huffman tables.
+    const QByteArray headers = jpegHeaders(0xFFC2, width, height, 1, 1);
+    QByteArray bytes = headers.left(headers.indexOf("\xFF\xC4"));
+    const auto scan = [&](int first, int last, int high, int low) {
+        put16be(bytes, 0xFFDA);
+        put16be(bytes, 8);
+        bytes.append(char(1)).append(char(1)).append('\0');
+        bytes.append(char(first)).append(char(last)).append(char(high << 4 | low));
+    };
+    // One code of one bit for each table: a DC difference of zero, and a run of 2¹⁴ blocks
+    // to the end of the band, lengthened by its 14 bits.
+    for (const int table : {0x00, 0x10}) {
+        put16be(bytes, 0xFFC4);
+        put16be(bytes, 20);
+        bytes.append(char(table)).append(char(1)).append(QByteArray(15, '\0')).append(char(table ? 0xE0 : 0));
+    }
+    const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
+    scan(0, 0, 0, 0);
+    bytes.append(QByteArray(blocks / 8 + 1, '\0'));
+    // Each run: the code 0 and fourteen 1s, which are 32 767 blocks; a byte 0xFF is followed
+    // by a 0, as in every scan's data.
+    QByteArray runs;
+    {
+        QString bits;
+        for (qint64 run = 0; run < (blocks + 32'766) / 32'767; ++run)
+            bits += QStringLiteral("0") + QString(14, u'1');
+        while (bits.size() % 8)
+            bits += u'1';
+        for (qsizetype i = 0; i < bits.size(); i += 8) {
+            const char byte = char(bits.mid(i, 8).toInt(nullptr, 2));
+            runs.append(byte);
+            if (byte == char(0xFF))
+                runs.append('\0');
+        }
+    }
+    scan(1, 63, 0, 1);
+    bytes.append(runs);
+    for (int i = 0; i < refinements; ++i) {
+        scan(1, 63, 1, 0);
+        bytes.append(runs);
+    }
+    put16be(bytes, 0xFFD9);
+    return bytes;
+}
+
 // A progressive grey JPEG whose first scan is followed by more scans of every coefficient but
 // the first, all without data: each costs the decoder its blocks and little else.
 QByteArray jpegOfEmptyScans(int width, int height, int scans)
@@ -502,6 +552,8 @@ void TestHostilePictures::boundedAndRepeatable_data()
         << content(lastScanRepeated(qtJpeg(quadrants(512, 512), true), 3000)) << QString() << QRect() << QRgb(0);
     QTest::newRow("progressive JPEG of grain, its last scan of data repeated 300 times")
         << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("progressive JPEG of 2000 refinements of empty blocks")
+        << content(jpegOfEmptyRefinements(4096, 8192, 2000)) << QString() << QRect() << QRgb(0);
     QTest::newRow("progressive JPEG of 2000 empty scans")
         << content(jpegOfEmptyScans(4096, 4096, 2000)) << QString() << QRect() << QRgb(0);
     // 124 MB decoded, within the bound, and cut to the screen.
@@ -534,6 +586,10 @@ void TestHostilePictures::limitsAtTheirExactValues_data()
     QTest::newRow("10 001 APP15 markers")  << content(jpegWithMarkers(0xFFEF, 10'001, 4)) << tooManyMarkers << QString() << QSize(0, 0);
     QTest::newRow("31 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 31)) << QString() << QString() << QSize(1280, 1024);
     QTest::newRow("32 scans of 512 K blocks") << content(jpegOfEmptyScans(4096, 8192, 32)) << QString() << tooLong << QSize(1280, 1024);
+    // 4096 × 8192 grey again: its DC scan and first AC scan are 2 × 512 K blocks, and each
+    // refinement 2 × 512 K more, so 15 refinements are the bound exactly and their bytes past it.
+    QTest::newRow("14 refinements of 512 K empty blocks") << content(jpegOfEmptyRefinements(4096, 8192, 14)) << QString() << QString() << QSize(1280, 1024);
+    QTest::newRow("15 refinements of 512 K empty blocks") << content(jpegOfEmptyRefinements(4096, 8192, 15)) << QString() << tooLong << QSize(1280, 1024);
     QTest::newRow("scans of data repeated past the bound")
         << content(lastScanRepeated(qtJpeg(grain(1024, 1024), true, 100), 300)) << QString() << tooLong << QSize(1024, 1024);
     // Markers passed over cost no work: 20 MB of them are more bytes than the work bound.
