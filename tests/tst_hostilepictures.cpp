@@ -367,22 +367,27 @@ QByteArray jpegOfEmptyRefinements(int width, int height, int refinements)
     const qint64 blocks = qint64((width + 7) / 8) * ((height + 7) / 8);
     scan(0, 0, 0, 0);
     bytes.append(QByteArray(blocks / 8 + 1, '\0'));
-    // Each run: the code 0 and fourteen 1s, which are 32 767 blocks; a byte 0xFF is followed
-    // by a 0, as in every scan's data.
+    // Each run is the code 0 and fourteen 1s, 32 767 blocks; the last byte is filled with 1s,
+    // and a byte 0xFF is followed by a 0, as in every scan's data.
     QByteArray runs;
-    {
-        QString bits;
-        for (qint64 run = 0; run < (blocks + 32'766) / 32'767; ++run)
-            bits += QStringLiteral("0") + QString(14, u'1');
-        while (bits.size() % 8)
-            bits += u'1';
-        for (qsizetype i = 0; i < bits.size(); i += 8) {
-            const char byte = char(bits.mid(i, 8).toInt(nullptr, 2));
+    quint32 pending = 0;
+    int pendingBits = 0;
+    const auto putBits = [&](quint32 value, int count) {
+        pending = pending << count | value;
+        for (pendingBits += count; pendingBits >= 8;) {
+            pendingBits -= 8;
+            const char byte = char(pending >> pendingBits);
             runs.append(byte);
             if (byte == char(0xFF))
                 runs.append('\0');
         }
-    }
+        pending &= (1u << pendingBits) - 1;
+    };
+    for (qint64 run = 0; run < (blocks + 32'766) / 32'767; ++run)
+        putBits(0x3FFF, 15);
+    if (pendingBits > 0)
+        putBits((1u << (8 - pendingBits)) - 1, 8 - pendingBits);
+    // The library warns of a refinement that comes again and decodes it as any other.
     scan(1, 63, 0, 1);
     bytes.append(runs);
     for (int i = 0; i < refinements; ++i) {
