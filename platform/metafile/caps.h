@@ -35,8 +35,9 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 // A record that paints through the playback is charged by it; one that paints on its own
 // charges the same terms through spend(). The weights are set so that the costliest file
 // of each kind that the budget admits draws within half a second on the machine they were
-// measured on. Not yet among them: a smoothed fill of long slanted edges (EMF+ draws smoothed),
-// which Qt's coverage rasterizer takes far longer over than its rows say.
+// measured on. A smoothed fill, and the outline of a smoothed line, is charged besides what
+// smoothing adds to it (smoothingWork): Qt's smoothing rasterizer can take a hundred times
+// as long over a shape of many tall edges as over its fill on whole pixels.
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 512;
 inline constexpr double kPointWork = 8;
@@ -66,8 +67,9 @@ struct PlayLimits {
     double budget = kPaintBudget;
     qint64 maxPixels = kMaxPixels;
     bool embedded = true; // may it draw metafiles inside itself
-    // When painting must be done; for ever means kSafetyNetMilliseconds after it starts.
+    // When painting must be done; for ever means safetyNetMilliseconds after it starts.
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    qint64 safetyNetMilliseconds = kSafetyNetMilliseconds;
 
     // The limits of a metafile drawn inside a picture that must be done by then.
     static PlayLimits inside(QDeadlineTimer outer)
