@@ -288,6 +288,25 @@ QByteArray emfWideZigzagLine()
     return w.bytes();
 }
 
+// A clipping path of 10 000 small squares over a 1280 × 1024 frame, then a fill: making a
+// region of it one square at a time takes time in proportion to the square of their number.
+QByteArray emfClipPathOfSquares()
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    w.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFF00A000).select(2);
+    QList<QPolygon> squares;
+    for (int i = 0; i < 10'000; ++i) {
+        const int x = (i * 37) % 1270, y = (i * 53 / 7) % 1014;
+        squares << QPolygon(QRect(x, y, 3 + i % 5, 3 + i % 7));
+    }
+    w.record(59, {}); // BeginPath
+    w.polyPoly(8, squares);
+    w.record(60, {}); // EndPath
+    w.ints(67, {5});  // SelectClipPath, the path alone
+    w.rectangle(0, 0, 1280, 1024);
+    return w.bytes();
+}
+
 // Text whose first drawing in a process sets up fonts: a control character beside a
 // character that only a fallback font has, and a line of many scripts.
 QByteArray emfWithTextThatLoadsFonts()
@@ -486,6 +505,7 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF, text that loads fonts") << content(emfWithTextThatLoadsFonts()) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, four 3000-point polygons") << content(emfOfFourZigzags()) << QString() << QRect() << QRgb(0);
     const QString tooLongToDraw = QStringLiteral("рисовать его слишком долго");
+    QTest::newRow("EMF, a clipping path of 10 000 squares") << content(emfClipPathOfSquares()) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a smoothed fill of a full-height 40-point zigzag") << content(emfPlusZigzag(true, 40)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF+, a smoothed fill of a full-height 3000-point zigzag") << content(emfPlusZigzag(true)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a wide smoothed outline of a full-height 3000-point zigzag") << content(emfPlusZigzag(false)) << tooLongToDraw << QRect() << QRgb(0);

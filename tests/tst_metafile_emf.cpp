@@ -123,6 +123,8 @@ private Q_SLOTS:
     void everyTryAtAPictureSharesItsWork();
     void smoothingIsCharged_data();
     void smoothingIsCharged();
+    void clipsAreCharged_data();
+    void clipsAreCharged();
     void theClockStopsPaintingAndSaysSo();
     void theSafetyNetIsOneForEveryTry();
     void workSpentBeforeAnyShapeIsSaidSo();
@@ -831,6 +833,40 @@ void TestEmf::smoothingIsCharged()
     const int partlyCovered = qAlpha(picture.image.pixel(47, 47));
     QVERIFY2(shape.size() == 4 || (partlyCovered > 0 && partlyCovered < 255),
              qPrintable(QString::number(partlyCovered)));
+}
+
+void TestEmf::clipsAreCharged_data()
+{
+    // clang-format off
+    // Squares of 3 cut from the top row of the clip, side by side from its left edge: after
+    // k of them the clip is k + 1 rectangles (the gaps of the top band, and the band below).
+    // Each cut costs a record and 4 units for every rectangle of the clip and of the square.
+    QTest::addColumn<int>("squares");
+    QTest::addColumn<double>("charged");
+    auto charge = [](int squares) {
+        double work = 0;
+        for (int k = 1; k <= squares; ++k)
+            work += metafile::kRecordWork + metafile::kRegionRectWork * (k + 1);
+        return work;
+    };
+    for (const int squares : {1, 2, 20})
+        QTest::addRow("%d squares", squares) << squares << charge(squares);
+    // clang-format on
+}
+
+void TestEmf::clipsAreCharged()
+{
+    QFETCH(int, squares);
+    QFETCH(double, charged);
+    EmfWriter w = filled(kRed);
+    const QByteArray unclipped = EmfWriter(w).rectangle(0, 0, 96, 96).bytes();
+    for (int k = 0; k < squares; ++k)
+        w.ints(29, {4 * k, 0, 4 * k + 3, 3}); // ExcludeClipRect
+    const QByteArray clipped = w.rectangle(0, 0, 96, 96).bytes();
+    QCOMPARE(workSpent(clipped) - workSpent(unclipped), charged);
+    const metafile::Picture picture = metafile::render(clipped);
+    QCOMPARE(picture.image.pixel(1, 1), 0u);
+    QCOMPARE(picture.image.pixel(3, 1), kRed);
 }
 
 void TestEmf::theClockStopsPaintingAndSaysSo()

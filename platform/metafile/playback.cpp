@@ -610,6 +610,8 @@ void Playback::combineClip(const QRegion &region, ClipMode mode)
 {
     const QRegion picture(m_image.rect());
     const QRegion base = dc().hasClip ? dc().clip : picture;
+    if (!spend(kRecordWork + kRegionRectWork * (double(base.rectCount()) + region.rectCount())))
+        return;
     QRegion result;
     switch (mode) {
     case ClipMode::And: result = base & region; break;
@@ -671,12 +673,26 @@ void Playback::strokeAndFillPath()
 void Playback::selectClipPath(ClipMode mode)
 {
     m_pathOpen = false;
+    // Qt groups the figures that overlap by trying each against each.
+    double figures = 0;
+    for (int i = 0; i < m_path.elementCount(); ++i)
+        figures += m_path.elementAt(i).isMoveTo();
+    if (!spend(kRecordWork + kFigurePairWork * figures * figures)) {
+        m_path = QPainterPath();
+        return;
+    }
     QPainterPath picture;
     picture.addRect(QRectF(m_image.rect()));
     QPainterPath inside = m_path.intersected(picture);
     QRegion region;
-    for (const QPolygonF &polygon : inside.toFillPolygons())
-        region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
+    for (const QPolygonF &polygon : inside.toFillPolygons()) {
+        const QRegion figure(polygon.toPolygon(), dc().fillRule);
+        if (!spend(kRegionRectWork * (double(region.rectCount()) + figure.rectCount()))) {
+            m_path = QPainterPath();
+            return;
+        }
+        region = region.xored(figure);
+    }
     combineClip(region, mode);
     m_path = QPainterPath();
 }
