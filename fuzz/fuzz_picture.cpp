@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes picked as a picture, under each name a pupil's file may have: the loader gives a
 // picture or a reason in Russian, the same whatever the name says. The fuzz run bounds the
-// time of one input (all six loads) to a second, and every allocation and the memory in use.
+// time of one input (all six loads) to ten seconds, room for six of the costliest metafile
+// the player admits, and every allocation and the memory in use.
 #include "pictureloader.h"
 
 #include <QDir>

@@ -3,6 +3,7 @@
 // screen of 1280 × 1024 takes at most a generous multiple of a second and at most 150 MB
 // above the screenful it may show, gives the same pixels every time, and leaves blank the
 // pixels the file does not define.
+#include "emfpluswriter.h"
 #include "emfwriter.h"
 #include "picturefixtures.h"
 #include "pictureloader.h"
@@ -253,6 +254,56 @@ QByteArray emfOfFourZigzags()
         }
         w.poly(3, zigzag);
     }
+    return w.bytes();
+}
+
+// A zigzag running the full height of a 1280 × 1024 frame, its edges nearly upright and
+// side by side: with 3000 points Qt's smoothing rasterizer takes some forty seconds over its
+// fill, with 40 a fifth of a second; a pen six pixels wide is filled as such an outline too.
+QPolygonF fullHeightZigzag(int points = 3000)
+{
+    QPolygonF zigzag;
+    for (int i = 0; i < points; ++i)
+        zigzag << QPointF(1280.0 * i / points, i % 2 ? 1023 : 0);
+    return zigzag;
+}
+
+// The zigzag in EMF+ records, which draw smoothed: filled, or outlined with a wide pen.
+QByteArray emfPlusZigzag(bool filled, int points = 3000)
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    EmfPlusWriter plus;
+    plus.header().solidBrush(1, 0xFF00A000).pen(2, 6, 0xFF0000A0).path(3, fullHeightZigzag(points), filled);
+    filled ? plus.fillPath(3, 1) : plus.drawPath(3, 2);
+    w.record(70, plus.endOfFile().comment());
+    return w.bytes();
+}
+
+// The zigzag as a plain EMF polyline of a pen six pixels wide, which is drawn smoothed.
+QByteArray emfWideZigzagLine()
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    w.pen(1, 0, 6, 0).select(1);
+    w.poly(4, fullHeightZigzag().toPolygon());
+    return w.bytes();
+}
+
+// A clipping path of 10 000 small squares over a 1280 × 1024 frame, then a fill: making a
+// region of it one square at a time takes time in proportion to the square of their number.
+QByteArray emfClipPathOfSquares()
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    w.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFF00A000).select(2);
+    QList<QPolygon> squares;
+    for (int i = 0; i < 10'000; ++i) {
+        const int x = (i * 37) % 1270, y = (i * 53 / 7) % 1014;
+        squares << QPolygon(QRect(x, y, 3 + i % 5, 3 + i % 7));
+    }
+    w.record(59, {}); // BeginPath
+    w.polyPoly(8, squares);
+    w.record(60, {}); // EndPath
+    w.ints(67, {5});  // SelectClipPath, the path alone
+    w.rectangle(0, 0, 1280, 1024);
     return w.bytes();
 }
 
@@ -508,6 +559,12 @@ void TestHostilePictures::boundedAndRepeatable_data()
     // The first text of the process: its first load is its first drawing.
     QTest::newRow("EMF, text that loads fonts") << content(emfWithTextThatLoadsFonts()) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, four 3000-point polygons") << content(emfOfFourZigzags()) << QString() << QRect() << QRgb(0);
+    const QString tooLongToDraw = QStringLiteral("рисовать его слишком долго");
+    QTest::newRow("EMF, a clipping path of 10 000 squares") << content(emfClipPathOfSquares()) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a smoothed fill of a full-height 40-point zigzag") << content(emfPlusZigzag(true, 40)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a smoothed fill of a full-height 3000-point zigzag") << content(emfPlusZigzag(true)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a wide smoothed outline of a full-height 3000-point zigzag") << content(emfPlusZigzag(false)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF, a wide smoothed line of a full-height 3000-point zigzag") << content(emfWideZigzagLine()) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("WMF without a size") << content(wmfWithoutASize()) << QString() << QRect() << QRgb(0);
     QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")
         << content(jpegHeaders(0xFFC0, 65500, 65500, 3, 1)) << tooLarge << QRect() << QRgb(0);

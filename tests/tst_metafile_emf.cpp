@@ -72,6 +72,24 @@ QByteArray plainTryThenEmfPlus(int rectangles)
     return bytes;
 }
 
+// An EMF+ fill of one path, smoothed or on whole pixels, on a 96 × 96 picture.
+QByteArray emfPlusFill(const QPolygonF &shape, bool smooth)
+{
+    EmfWriter w = canvas();
+    EmfPlusWriter plus;
+    plus.header().record(0x401E, smooth ? 1 : 0, {}).solidBrush(1, 0xFFFF0000).path(2, shape, true).fillPath(2, 1);
+    w.record(70, plus.endOfFile().comment());
+    return w.bytes();
+}
+
+// What drawing the bytes took of a full budget.
+double workSpent(const QByteArray &bytes)
+{
+    metafile::PlayLimits left;
+    metafile::EmfPlayer::render(bytes, QSize(), metafile::PlayLimits{}, &left);
+    return metafile::kPaintBudget - left.budget;
+}
+
 } // namespace
 
 class TestEmf : public QObject
@@ -103,7 +121,12 @@ private Q_SLOTS:
     void workBudgetAtItsValue();
     void everyTryAtAPictureSharesItsWork_data();
     void everyTryAtAPictureSharesItsWork();
+    void smoothingIsCharged_data();
+    void smoothingIsCharged();
+    void clipsAreCharged_data();
+    void clipsAreCharged();
     void theClockStopsPaintingAndSaysSo();
+    void theSafetyNetIsOneForEveryTry();
     void workSpentBeforeAnyShapeIsSaidSo();
     void lineCapsByKind_data();
     void lineCapsByKind();
@@ -778,6 +801,74 @@ void TestEmf::everyTryAtAPictureSharesItsWork()
     }
 }
 
+void TestEmf::smoothingIsCharged_data()
+{
+    // clang-format off
+    // Smoothing walks each edge its whole height again on every row it crosses, for the
+    // share 0.15 + e / 100 of the e edges there, at 4 units a row walked, and 240 units for
+    // each pixel a slanted edge runs across; level edges cost nothing.
+    QTest::addColumn<QPolygonF>("shape");
+    QTest::addColumn<double>("smoothing");
+    const double twoUprightEdges = 4 * 64 * (64 + 64) * (0.15 + 2 / 100.0);
+    QTest::newRow("square of 64")
+        << QPolygonF({{16, 16}, {80, 16}, {80, 80}, {16, 80}}) << twoUprightEdges;
+    QTest::newRow("right triangle of 64, its slant across 64 columns")
+        << QPolygonF({{16, 16}, {80, 80}, {16, 80}}) << twoUprightEdges + 240 * 64;
+    QTest::newRow("square of 64 above the picture")
+        << QPolygonF({{16, -80}, {80, -80}, {80, -16}, {16, -16}}) << 0.0;
+    // clang-format on
+}
+
+void TestEmf::smoothingIsCharged()
+{
+    QFETCH(QPolygonF, shape);
+    QFETCH(double, smoothing);
+    QCOMPARE(workSpent(emfPlusFill(shape, true)) - workSpent(emfPlusFill(shape, false)), smoothing);
+    // The shape is still drawn, smoothed: a slanted edge leaves pixels partly covered.
+    if (smoothing == 0)
+        return;
+    const metafile::Picture picture = metafile::render(emfPlusFill(shape, true));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.pixel(40, 60), kRed);
+    const int partlyCovered = qAlpha(picture.image.pixel(47, 47));
+    QVERIFY2(shape.size() == 4 || (partlyCovered > 0 && partlyCovered < 255),
+             qPrintable(QString::number(partlyCovered)));
+}
+
+void TestEmf::clipsAreCharged_data()
+{
+    // clang-format off
+    // Squares of 3 cut from the top row of the clip, side by side from its left edge: after
+    // k of them the clip is k + 1 rectangles (the gaps of the top band, and the band below).
+    // Each cut costs a record and 4 units for every rectangle of the clip and of the square.
+    QTest::addColumn<int>("squares");
+    QTest::addColumn<double>("charged");
+    auto charge = [](int squares) {
+        double work = 0;
+        for (int k = 1; k <= squares; ++k)
+            work += metafile::kRecordWork + metafile::kRegionRectWork * (k + 1);
+        return work;
+    };
+    for (const int squares : {1, 2, 20})
+        QTest::addRow("%d squares", squares) << squares << charge(squares);
+    // clang-format on
+}
+
+void TestEmf::clipsAreCharged()
+{
+    QFETCH(int, squares);
+    QFETCH(double, charged);
+    EmfWriter w = filled(kRed);
+    const QByteArray unclipped = EmfWriter(w).rectangle(0, 0, 96, 96).bytes();
+    for (int k = 0; k < squares; ++k)
+        w.ints(29, {4 * k, 0, 4 * k + 3, 3}); // ExcludeClipRect
+    const QByteArray clipped = w.rectangle(0, 0, 96, 96).bytes();
+    QCOMPARE(workSpent(clipped) - workSpent(unclipped), charged);
+    const metafile::Picture picture = metafile::render(clipped);
+    QCOMPARE(picture.image.pixel(1, 1), 0u);
+    QCOMPARE(picture.image.pixel(3, 1), kRed);
+}
+
 void TestEmf::theClockStopsPaintingAndSaysSo()
 {
     // Behind the count of work stands the clock: given no time at all, nothing is painted,
@@ -834,6 +925,31 @@ void TestEmf::lineCapsByKind()
     const QString problems = renderProblems(
         data, {{{48, 48}, kBlue}, {{24, 48}, pastTheEnd}, {{21, 39}, pastTheCorner}, {{72, 48}, pastTheEnd}});
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestEmf::theSafetyNetIsOneForEveryTry()
+{
+    // Given no deadline, a picture has three seconds from when painting starts (thirty
+    // under the sanitizers, which run the player some ten times slower).
+#ifdef TAVRIN_SANITIZED
+    QCOMPARE(metafile::PlayLimits{}.safetyNetMilliseconds, 30000);
+#else
+    QCOMPARE(metafile::PlayLimits{}.safetyNetMilliseconds, 3000);
+#endif
+    // A first try that uses the whole net leaves the second none: the second try, which
+    // alone draws something and within a millisecond, is refused for the time.
+    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
+    const QByteArray bytes = plainTryThenEmfPlus(int(metafile::kPaintBudget / rectangle) - 60);
+    metafile::PlayLimits limits;
+    limits.safetyNetMilliseconds = 1;
+    const metafile::Picture cut = metafile::EmfPlayer::render(bytes, QSize(), limits);
+    QVERIFY(cut.image.isNull());
+    QCOMPARE(cut.error, metafile::messages::outOfTimeBeforeDrawing());
+    // With a net of its own for each try, the second would have drawn the picture.
+    limits.safetyNetMilliseconds = 60000;
+    const metafile::Picture whole = metafile::EmfPlayer::render(bytes, QSize(), limits);
+    QVERIFY2(whole.error.isEmpty(), qPrintable(whole.error));
+    QCOMPARE(whole.image.pixel(48, 48), kRed);
 }
 
 void TestEmf::workSpentBeforeAnyShapeIsSaidSo()

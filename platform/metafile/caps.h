@@ -31,12 +31,16 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 //     outline two edges a segment, each as tall as the segment and the pen, crossing rows
 //     at kCrossingWork, or kSmoothOutlineCrossingWork for a smoothed line wider than 4;
 //   - text: four records' work, kGlyphWork a character, and the box of the run;
-//   - a bitmap: kDecodeWork for each pixel decoded, and the pixels it covers in the picture.
+//   - a bitmap: kDecodeWork for each pixel decoded, and the pixels it covers in the picture;
+//   - a clip combined with a region: kRecordWork, and kRegionRectWork for each rectangle of
+//     both, and a path made a clip the same for each of its figures in turn, and
+//     kFigurePairWork for each pair of its figures.
 // A record that paints through the playback is charged by it; one that paints on its own
 // charges the same terms through spend(). The weights are set so that the costliest file
 // of each kind that the budget admits draws within half a second on the machine they were
-// measured on. Not yet among them: a smoothed fill of long slanted edges (EMF+ draws smoothed),
-// which Qt's coverage rasterizer takes far longer over than its rows say.
+// measured on. A smoothed fill, and the outline of a smoothed line, is charged besides what
+// smoothing adds to it (smoothingWork): Qt's smoothing rasterizer can take a hundred times
+// as long over a shape of many tall edges as over its fill on whole pixels.
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 512;
 inline constexpr double kPointWork = 8;
@@ -45,6 +49,11 @@ inline constexpr double kCrossingWork = 24;
 // five times the work an edge of a plain fill takes for each row it crosses.
 inline constexpr double kSmoothOutlineCrossingWork = 5 * kCrossingWork;
 inline constexpr double kGlyphWork = 512;
+// Combining clipping regions takes time in proportion to the rectangles of both: a clip
+// built from 10 000 small rectangles one at a time took 2.7 s, some 9 ns a rectangle.
+inline constexpr double kRegionRectWork = 4;
+// A path made a clip has its figures tried against each other: 10 000 of them took 1 s.
+inline constexpr double kFigurePairWork = 3;
 inline constexpr double kDecodeWork = 2;
 // Behind the count, a picture still stops after this long with what it has drawn, and
 // says that time cut it: a net that only a machine many times slower than usual reaches.
@@ -66,8 +75,9 @@ struct PlayLimits {
     double budget = kPaintBudget;
     qint64 maxPixels = kMaxPixels;
     bool embedded = true; // may it draw metafiles inside itself
-    // When painting must be done; for ever means kSafetyNetMilliseconds after it starts.
+    // When painting must be done; for ever means safetyNetMilliseconds after it starts.
     QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    qint64 safetyNetMilliseconds = kSafetyNetMilliseconds;
 
     // The limits of a metafile drawn inside a picture that must be done by then.
     static PlayLimits inside(QDeadlineTimer outer)

@@ -335,7 +335,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
 
 EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
                      const PlayLimits &limits)
-    : Playback(std::move(canvas), limits.budget, limits.deadline)
+    : Playback(std::move(canvas), limits.budget, limits.deadline, limits.safetyNetMilliseconds)
     , m_deviceToPicture(deviceToPicture)
     , m_pixelsPerMillimetre(pixelsPerMillimetre)
     , m_plusMode(plus)

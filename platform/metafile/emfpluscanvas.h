@@ -4,6 +4,7 @@
 #include "emfplusobjects.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSize>
 #include <QTransform>
@@ -25,6 +26,9 @@ public:
     // Takes work from the budget; false once it is spent, and nothing more is painted.
     virtual bool plusSpend(double work) = 0;
     virtual bool plusExhausted() const = 0;
+    // Takes from the budget what smoothing a shape in picture pixels adds to its fill;
+    // false once it is spent.
+    virtual bool plusSmoothed(const QPainterPath &pixels) = 0;
     virtual void plusDrawn(const QRectF &pixels) = 0;
     // Another metafile inside this one drawn as a picture, out of this one's budget; null
     // when it cannot be drawn or this picture may not draw such.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace metafile {
 namespace {
@@ -120,6 +121,62 @@ double rowCrossings(const QPainterPath &pixels, double rows)
     }
     edge(previous, start);
     return std::isfinite(crossings) ? crossings : std::numeric_limits<double>::infinity();
+}
+
+double smoothingWork(const QPainterPath &pixels, QSize picture)
+{
+    const int rows = picture.height();
+    if (rows <= 0 || pixels.elementCount() < 2)
+        return 0;
+    const double right = picture.width();
+    // For each row, as differences from the row above: the edges that cross it, and the
+    // sum of their heights.
+    std::vector<double> edgesFrom(std::size_t(rows) + 1, 0.0), heightsFrom(std::size_t(rows) + 1, 0.0);
+    double slanted = 0;
+    auto edge = [&](QPointF from, QPointF to) {
+        // A level edge covers nothing and is passed over, as is one outside the rows.
+        const double height = std::abs(to.y() - from.y());
+        const double top = std::max(std::min(from.y(), to.y()), 0.0);
+        const double bottom = std::min(std::max(from.y(), to.y()), double(rows));
+        if (!(height > 0) || !(top < bottom))
+            return;
+        const std::size_t first = std::size_t(std::floor(top)), last = std::size_t(std::ceil(bottom));
+        const double walked = std::max(bottom - top, 1.0);
+        edgesFrom[first] += 1;
+        edgesFrom[last] -= 1;
+        heightsFrom[first] += walked;
+        heightsFrom[last] -= walked;
+        // Its run across the columns, within the picture.
+        const double a = std::clamp(from.x(), 0.0, right), b = std::clamp(to.x(), 0.0, right);
+        slanted += std::abs(b - a) * (bottom - top) / height;
+    };
+    QPointF start, previous;
+    for (int i = 0; i < pixels.elementCount(); ++i) {
+        const QPainterPath::Element e = pixels.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                edge(previous, start);
+            start = p;
+        } else {
+            edge(previous, p);
+        }
+        previous = p;
+    }
+    edge(previous, start);
+    // Measured on Qt 6.4 at 1280 × 1024: where many edges cross a row, the rasterizer
+    // splits the picture into bands down to a row each and walks every edge crossing a band
+    // the whole height of the edge, some 4 units of work a row walked; with e edges on a
+    // row, about 0.15 + e / 100 of them, up to all, are walked again. An edge also costs some
+    // 240 units for each pixel it runs across.
+    double steps = 0, edges = 0, heights = 0;
+    for (int row = 0; row < rows; ++row) {
+        edges += edgesFrom[std::size_t(row)];
+        heights += heightsFrom[std::size_t(row)];
+        steps += heights * std::min(1.0, 0.15 + edges / 100);
+    }
+    const double work = 4 * steps + 240 * slanted;
+    return std::isfinite(work) ? work : std::numeric_limits<double>::infinity();
 }
 
 void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)

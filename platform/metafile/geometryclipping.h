@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <QRectF>
+#include <QSize>
 #include <QTransform>
 
 // Geometry in picture pixels on its way to the painter: coordinates held within what the
@@ -22,6 +23,11 @@ double area(const QRectF &r);
 // the steps a scanline rasterizer takes besides the pixels it fills. A curve counts its
 // control polygon, which reaches at least as far as the curve.
 double rowCrossings(const QPainterPath &pixels, double rows);
+
+// What smoothing a fill of the shape adds to the work of filling it on whole pixels: Qt's
+// coverage rasterizer walks each edge again for every band of rows it is split into, and
+// splits the picture finer the more edges cross a row. A curve counts its control polygon.
+double smoothingWork(const QPainterPath &pixels, QSize picture);
 
 // A shape reaching far outside the picture is cut to a window around it before it is
 // painted: Qt's rasterizer takes time in proportion to the whole shape, not to what

@@ -43,11 +43,11 @@ void appendContinuing(QPainterPath &dst, const QPainterPath &src)
 
 } // namespace
 
-Playback::Playback(QSize size, double budget, QDeadlineTimer deadline)
-    : Playback(QImage(size, QImage::Format_ARGB32_Premultiplied), budget, deadline)
+Playback::Playback(QSize size, double budget, QDeadlineTimer deadline, qint64 safetyNetMilliseconds)
+    : Playback(QImage(size, QImage::Format_ARGB32_Premultiplied), budget, deadline, safetyNetMilliseconds)
 {}
 
-Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
+Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline, qint64 safetyNetMilliseconds)
     : m_image(std::move(canvas))
     , m_budget(budget)
     , m_deadline(deadline)
@@ -56,7 +56,7 @@ Playback::Playback(QImage canvas, double budget, QDeadlineTimer deadline)
         return;
     m_image.fill(Qt::transparent);
     if (m_deadline.isForever())
-        m_deadline = QDeadlineTimer(kSafetyNetMilliseconds);
+        m_deadline = QDeadlineTimer(safetyNetMilliseconds);
     m_painter = std::make_unique<QPainter>(&m_image);
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setRenderHint(QPainter::TextAntialiasing);
@@ -104,6 +104,11 @@ bool Playback::spend(double work)
     else if (m_deadline.hasExpired())
         m_cut = Cut::Clock;
     return m_cut == Cut::None;
+}
+
+bool Playback::affordsSmoothing(const QPainterPath &pixels, double sides)
+{
+    return spend(sides * smoothingWork(pixels, m_image.size()));
 }
 
 QString Playback::refusal(bool reachedEnd) const
@@ -273,6 +278,9 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
                 const bool roundEnds = piecePen.capStyle() == Qt::RoundCap;
                 if (roundEnds)
                     piecePen.setCapStyle(Qt::FlatCap);
+                // The outline Qt fills runs along both sides of the line.
+                if (smooth && !affordsSmoothing(piece.path, 2))
+                    break;
                 m_painter->strokePath(piece.path, piecePen);
                 if (roundEnds && pen.style() == Qt::SolidLine)
                     paintRoundEnds(piece.path, pen);
@@ -287,6 +295,8 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
                 clipToWindow(QPainterPath(outline), near, outline, unused);
             }
             outline.setFillRule(Qt::WindingFill);
+            if (smooth && !affordsSmoothing(outline))
+                break;
             m_painter->fillPath(outline, pen.brush());
         }
     }
@@ -600,6 +610,8 @@ void Playback::combineClip(const QRegion &region, ClipMode mode)
 {
     const QRegion picture(m_image.rect());
     const QRegion base = dc().hasClip ? dc().clip : picture;
+    if (!spend(kRecordWork + kRegionRectWork * (double(base.rectCount()) + region.rectCount())))
+        return;
     QRegion result;
     switch (mode) {
     case ClipMode::And: result = base & region; break;
@@ -661,12 +673,26 @@ void Playback::strokeAndFillPath()
 void Playback::selectClipPath(ClipMode mode)
 {
     m_pathOpen = false;
+    // Qt groups the figures that overlap by trying each against each.
+    double figures = 0;
+    for (int i = 0; i < m_path.elementCount(); ++i)
+        figures += m_path.elementAt(i).isMoveTo();
+    if (!spend(kRecordWork + kFigurePairWork * figures * figures)) {
+        m_path = QPainterPath();
+        return;
+    }
     QPainterPath picture;
     picture.addRect(QRectF(m_image.rect()));
     QPainterPath inside = m_path.intersected(picture);
     QRegion region;
-    for (const QPolygonF &polygon : inside.toFillPolygons())
-        region = region.xored(QRegion(polygon.toPolygon(), dc().fillRule));
+    for (const QPolygonF &polygon : inside.toFillPolygons()) {
+        const QRegion figure(polygon.toPolygon(), dc().fillRule);
+        if (!spend(kRegionRectWork * (double(region.rectCount()) + figure.rectCount()))) {
+            m_path = QPainterPath();
+            return;
+        }
+        region = region.xored(figure);
+    }
     combineClip(region, mode);
     m_path = QPainterPath();
 }

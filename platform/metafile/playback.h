@@ -30,13 +30,15 @@ namespace metafile {
 class Playback
 {
 public:
-    // The work budget, and the time by which painting stops (kSafetyNetMilliseconds after
-    // it starts when none is given).
+    // The work budget, and the time by which painting stops (safetyNetMilliseconds after it
+    // starts when none is given).
     explicit Playback(QSize size, double budget = kPaintBudget,
-                      QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever));
+                      QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
+                      qint64 safetyNetMilliseconds = kSafetyNetMilliseconds);
     // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
     // same picture needs no second allocation. A null canvas leaves the playback invalid.
-    Playback(QImage canvas, double budget, QDeadlineTimer deadline);
+    Playback(QImage canvas, double budget, QDeadlineTimer deadline,
+             qint64 safetyNetMilliseconds = kSafetyNetMilliseconds);
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;
@@ -132,6 +134,10 @@ protected:
     // picture could not be made, and the budget it paints under.
     QPainter *painter() { return m_painter.get(); }
     bool spend(double work);
+    // Spends what smoothing a shape in picture pixels, about to be filled smoothed, adds to
+    // its fill; false once the work is spent, and the shape is not painted. A line's outline,
+    // not yet made, is its path counted for both of its sides.
+    bool affordsSmoothing(const QPainterPath &pixels, double sides = 1);
     void noteDrawn(const QRectF &pixels);
 
 private:

@@ -334,7 +334,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     // paid twice.
     if (const QByteArray emf = embeddedEmf(data.sliced(layout.recordsStart)); detect(emf) == Format::Emf) {
         if (limits.deadline.isForever())
-            limits.deadline = QDeadlineTimer(kSafetyNetMilliseconds);
+            limits.deadline = QDeadlineTimer(limits.safetyNetMilliseconds);
         PlayLimits left = limits;
         Picture original = EmfPlayer::render(emf, visible, limits, &left);
         if (!original.image.isNull() || original.error == messages::tooMuchBeforeDrawing())
@@ -357,7 +357,7 @@ Picture WmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
 }
 
 WmfPlayer::WmfPlayer(QSize canvas, QSizeF picture, QRectF window, int mapMode, const PlayLimits &limits)
-    : Playback(canvas, limits.budget, limits.deadline)
+    : Playback(canvas, limits.budget, limits.deadline, limits.safetyNetMilliseconds)
     , m_picture(picture)
 {
     dc().windowOrg = window.topLeft();
