@@ -105,50 +105,66 @@ qint64 BoundedFileReader::readChunkData(qsizetype index, qint64 offset, char *da
     // Decoders read on from where they were; only a step back walks the run from its start.
     if (m_cursor.range != index || m_cursor.offset > offset)
         m_cursor = {index, 0, range.start, 0};
+    // A run may be millions of chunks of a byte each: the loop works on a copy of the cursor
+    // and on the piece of the file in place.
+    ChunkCursor cursor = m_cursor;
     qint64 done = 0;
     while (done < wanted) {
-        if (m_cursor.leftInChunk == 0) {
+        if (cursor.leftInChunk == 0) {
             // The walk checked these chunks; a file changed since may hold anything, and then
             // the run ends where its bytes do.
-            if (m_cursor.fileAt + ChunkHeaderSize > chunksEnd)
+            if (cursor.fileAt + ChunkHeaderSize > chunksEnd)
                 break;
-            char header[ChunkHeaderSize];
-            qint64 got = 0;
-            while (got < ChunkHeaderSize) {
-                const QByteArrayView bytes = fileBytes(m_cursor.fileAt + got, ChunkHeaderSize - got);
-                if (bytes.isEmpty())
-                    return done > 0 ? done : -1;
-                std::copy_n(bytes.data(), bytes.size(), header + got);
-                got += bytes.size();
+            char copied[ChunkHeaderSize];
+            QByteArrayView header = fileBytes(cursor.fileAt, ChunkHeaderSize);
+            if (header.size() < ChunkHeaderSize) {
+                qint64 got = 0;
+                while (got < ChunkHeaderSize) {
+                    const QByteArrayView bytes = fileBytes(cursor.fileAt + got, ChunkHeaderSize - got);
+                    if (bytes.isEmpty()) {
+                        m_cursor = cursor;
+                        return done > 0 ? done : -1;
+                    }
+                    std::copy_n(bytes.data(), bytes.size(), copied + got);
+                    got += bytes.size();
+                }
+                header = QByteArrayView(copied, ChunkHeaderSize);
             }
-            m_cursor.fileAt += ChunkHeaderSize;
-            const qint64 length = qFromBigEndian<quint32>(header);
+            cursor.fileAt += ChunkHeaderSize;
+            const qint64 length = qFromBigEndian<quint32>(header.data());
             // Chunks left out between those of the image data are passed over whole.
-            if (length == 0 || !std::equal(header + 4, header + 8, "IDAT"))
-                m_cursor.fileAt += length + ChunkCheckSize;
+            if (length == 0 || !std::equal(header.data() + 4, header.data() + 8, "IDAT"))
+                cursor.fileAt += length + ChunkCheckSize;
             else
-                m_cursor.leftInChunk = length;
+                cursor.leftInChunk = length;
             continue;
         }
-        const qint64 skip = std::max<qint64>(0, offset - m_cursor.offset);
-        const qint64 step =
-            std::min({m_cursor.leftInChunk, skip > 0 ? skip : wanted - done, chunksEnd - m_cursor.fileAt});
+        const qint64 skip = offset - cursor.offset;
+        const qint64 step = std::min({cursor.leftInChunk, skip > 0 ? skip : wanted - done, chunksEnd - cursor.fileAt});
         if (step <= 0)
             break;
         qint64 taken = step;
-        if (skip == 0) {
-            const QByteArrayView bytes = fileBytes(m_cursor.fileAt, step);
-            if (bytes.isEmpty())
+        if (skip <= 0) {
+            const QByteArrayView bytes = fileBytes(cursor.fileAt, step);
+            if (bytes.isEmpty()) {
+                m_cursor = cursor;
                 return done > 0 ? done : -1;
+            }
             taken = bytes.size();
-            std::copy_n(bytes.data(), taken, data + done);
+            if (taken < 16) {
+                for (qint64 i = 0; i < taken; ++i)
+                    data[done + i] = bytes[i];
+            } else {
+                std::copy_n(bytes.data(), taken, data + done);
+            }
             done += taken;
         }
-        m_cursor.offset += taken;
-        m_cursor.fileAt += taken;
-        m_cursor.leftInChunk -= taken;
-        if (m_cursor.leftInChunk == 0)
-            m_cursor.fileAt += ChunkCheckSize;
+        cursor.offset += taken;
+        cursor.fileAt += taken;
+        cursor.leftInChunk -= taken;
+        if (cursor.leftInChunk == 0)
+            cursor.fileAt += ChunkCheckSize;
     }
+    m_cursor = cursor;
     return done;
 }

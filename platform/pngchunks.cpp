@@ -80,6 +80,21 @@ public:
         return crc;
     }
 
+    // count bytes from at as they lie in one piece, for count at most a piece; empty where the
+    // file has fewer there.
+    QByteArrayView whole(qint64 at, qint64 count)
+    {
+        if (at < m_pieceStart || at + count > m_pieceStart + m_piece.size()) {
+            if (!m_file.seek(at))
+                return {};
+            m_piece = m_file.read(PieceSize);
+            m_pieceStart = at;
+            if (m_piece.size() < count)
+                return {};
+        }
+        return QByteArrayView(m_piece).sliced(at - m_pieceStart, count);
+    }
+
 private:
     // The bytes from at to the end of the piece that holds them.
     QByteArrayView piece(qint64 at)
@@ -109,7 +124,9 @@ struct DataRun {
 
 DataRun dataRunAt(FilePieces &pieces, qint64 at, qint64 end)
 {
-    DataRun run{0, at, 0, quint32(crc32(0, reinterpret_cast<const Bytef *>("IDAT"), 4))};
+    // Of the type alone, from which each chunk's goes on over its data.
+    const uLong typeCheckValue = crc32(0, reinterpret_cast<const Bytef *>("IDAT"), 4);
+    DataRun run{0, at, 0, quint32(typeCheckValue)};
     char header[8];
     qint64 next = at; // the chunk looked at, which may be one left out
     while (next + 8 <= end && pieces.read(next, 8, header)) {
@@ -125,6 +142,22 @@ DataRun dataRunAt(FilePieces &pieces, qint64 at, qint64 end)
         }
         if (run.dataLength + length > MaxChunkLength)
             break;
+        // Most chunks lie in a piece: their bytes are looked at where they are.
+        if (12 + qint64(length) <= PieceSize) {
+            const QByteArrayView chunk = pieces.whole(next, 12 + qint64(length));
+            if (chunk.isEmpty())
+                break;
+            const auto *data = reinterpret_cast<const Bytef *>(chunk.data() + 8);
+            if (quint32(crc32(typeCheckValue, data, length)) != qFromBigEndian<quint32>(chunk.data() + 8 + length)) {
+                run.badCheckAfter = true;
+                break;
+            }
+            run.checkValue = quint32(crc32(run.checkValue, data, length));
+            run.dataLength += length;
+            run.end = next = chunkEnd;
+            ++run.chunks;
+            continue;
+        }
         char stored[4];
         const std::optional<quint32> crc = pieces.checkValue(0, next + 4, 4 + qint64(length));
         if (!crc || !pieces.read(chunkEnd - 4, 4, stored))
