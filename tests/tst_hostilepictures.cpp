@@ -439,6 +439,8 @@ private Q_SLOTS:
     void metafileDrawnWholeOnABusyCore();
     void pngInManyChunksShowsItsPixels_data();
     void pngInManyChunksShowsItsPixels();
+    void gifReadOnlyToItsFirstImage_data();
+    void gifReadOnlyToItsFirstImage();
 
 private:
     QTemporaryDir m_dir;
@@ -737,6 +739,45 @@ void TestHostilePictures::pngInManyChunksShowsItsPixels()
     for (int y = rows; y < 48; ++y)
         for (int x = 0; x < 64; ++x)
             QVERIFY2(shown.pixel(x, y) == 0, qPrintable(QStringLiteral("(%1, %2) is not blank").arg(x).arg(y)));
+}
+
+// Bytes this process has asked the kernel to read so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+void TestHostilePictures::gifReadOnlyToItsFirstImage_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    const QByteArray picture = gif(quadrants(8, 8));
+    const QByteArray secondFrame = gif(quadrants(8, 8)).mid(13 + 12).chopped(1);
+    // clang-format off
+    QTest::newRow("2 GB of holes after the image") << sparse(picture.chopped(1), 2048 * Megabyte);
+    QTest::newRow("a second frame, then 64 MB of stray bytes")
+        << content(picture.chopped(1) + secondFrame + QByteArray(64 * Megabyte, 'x'));
+    // clang-format on
+}
+
+// However much follows the first image, which is the one that shows, none of it is read.
+void TestHostilePictures::gifReadOnlyToItsFirstImage()
+{
+    QFETCH(MakeFile, make);
+    const QString path = m_dir.filePath(QStringLiteral("picture.gif"));
+    QVERIFY(make(path));
+    const qint64 before = bytesRead();
+    const LoadedPicture loaded = PictureLoader::load(path, Screen);
+    const qint64 read = bytesRead() - before;
+    QVERIFY2(before >= 0 && read < Megabyte, qPrintable(QString::number(read)));
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, QString());
+    QCOMPARE(loaded.image.convertToFormat(QImage::Format_RGB32), quadrants(8, 8).convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestHostilePictures)
