@@ -6,7 +6,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -16,8 +15,12 @@ constexpr qint64 ChunkLimit = 1024 * 1024;
 // The chunk headers are read from pieces of the file this large, so that a file of many
 // small chunks costs a read per piece rather than per chunk.
 constexpr qint64 PieceSize = 64 * 1024;
+// Image data chunks this small are given to the decoder as one when they follow each other:
+// each costs it a few reads of its own, which for larger ones is little beside their data.
+constexpr quint32 SmallChunkLength = 1024;
 // The most a chunk's length field may say.
 constexpr qint64 MaxChunkLength = 0x7FFFFFFF;
+static_assert(PieceSize >= 12 + SmallChunkLength);
 
 bool isAncillary(const char *type)
 {
@@ -64,22 +67,6 @@ public:
         return true;
     }
 
-    // The check value of count bytes from at, carried on from crc; nothing where the file has
-    // fewer there.
-    std::optional<quint32> checkValue(quint32 crc, qint64 at, qint64 count)
-    {
-        while (count > 0) {
-            const QByteArrayView bytes = piece(at);
-            if (bytes.isEmpty())
-                return std::nullopt;
-            const qint64 step = std::min(count, bytes.size());
-            crc = quint32(crc32(crc, reinterpret_cast<const Bytef *>(bytes.data()), uInt(step)));
-            at += step;
-            count -= step;
-        }
-        return crc;
-    }
-
     // count bytes from at as they lie in one piece, for count at most a piece; empty where the
     // file has fewer there.
     QByteArrayView whole(qint64 at, qint64 count)
@@ -113,7 +100,7 @@ private:
     qint64 m_pieceStart = 0;
 };
 
-// Consecutive image data chunks, each whole within the bounded file and its check value right.
+// Consecutive small image data chunks, each whole within the bounded file and its check value right.
 struct DataRun {
     int chunks = 0;
     qint64 end = 0; // where the chunk after the last one starts
@@ -140,33 +127,18 @@ DataRun dataRunAt(FilePieces &pieces, qint64 at, qint64 end)
             next = chunkEnd;
             continue;
         }
-        if (run.dataLength + length > MaxChunkLength)
+        // A larger chunk costs the decoder little beside its data, and is given as it is.
+        if (length > SmallChunkLength || run.dataLength + length > MaxChunkLength)
             break;
-        // Most chunks lie in a piece: their bytes are looked at where they are.
-        if (12 + qint64(length) <= PieceSize) {
-            const QByteArrayView chunk = pieces.whole(next, 12 + qint64(length));
-            if (chunk.isEmpty())
-                break;
-            const auto *data = reinterpret_cast<const Bytef *>(chunk.data() + 8);
-            if (quint32(crc32(typeCheckValue, data, length)) != qFromBigEndian<quint32>(chunk.data() + 8 + length)) {
-                run.badCheckAfter = true;
-                break;
-            }
-            run.checkValue = quint32(crc32(run.checkValue, data, length));
-            run.dataLength += length;
-            run.end = next = chunkEnd;
-            ++run.chunks;
-            continue;
-        }
-        char stored[4];
-        const std::optional<quint32> crc = pieces.checkValue(0, next + 4, 4 + qint64(length));
-        if (!crc || !pieces.read(chunkEnd - 4, 4, stored))
+        const QByteArrayView chunk = pieces.whole(next, 12 + qint64(length));
+        if (chunk.isEmpty())
             break;
-        if (*crc != qFromBigEndian<quint32>(stored)) {
+        const auto *data = reinterpret_cast<const Bytef *>(chunk.data() + 8);
+        if (quint32(crc32(typeCheckValue, data, length)) != qFromBigEndian<quint32>(chunk.data() + 8 + length)) {
             run.badCheckAfter = true;
             break;
         }
-        run.checkValue = *pieces.checkValue(run.checkValue, next + 8, length);
+        run.checkValue = quint32(crc32(run.checkValue, data, length));
         run.dataLength += length;
         run.end = next = chunkEnd;
         ++run.chunks;
@@ -185,7 +157,10 @@ void keep(QList<BoundedFileReader::Range> &ranges, qint64 start, qint64 length)
 {
     if (length <= 0)
         return;
-    if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == start)
+    const auto adjoins = [&](const BoundedFileReader::Range &last) {
+        return last.bytes.isNull() && last.chunksLength == 0 && last.start + last.length == start;
+    };
+    if (!ranges.isEmpty() && adjoins(ranges.last()))
         ranges.last().length += length;
     else
         ranges.append({start, length});

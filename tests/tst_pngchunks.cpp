@@ -210,6 +210,10 @@ void TestPngChunks::runsOfPixelChunksReachTheDecoderAsOne_data()
                                                 << QStringLiteral("IHDR IDAT IEND") << 0;
     QTest::newRow("an empty chunk among them")  << png({ihdr, a, checkedChunk("IDAT", {}), b, iend})
                                                 << QStringLiteral("IHDR IDAT IEND") << 0;
+    QTest::newRow("chunks of 1 KB are one")     << png({ihdr, checkedChunk("IDAT", QByteArray(1024, 'a')), checkedChunk("IDAT", QByteArray(1024, 'b')), iend})
+                                                << QStringLiteral("IHDR IDAT IEND") << 0;
+    QTest::newRow("a chunk of 1 KB and a byte ends the run") << png({ihdr, a, b, checkedChunk("IDAT", QByteArray(1025, 'c')), c, d, iend})
+                                                << QStringLiteral("IHDR IDAT IDAT IDAT IEND") << 0;
     QTest::newRow("a chunk that changes pixels ends the run") << png({ihdr, a, b, checkedChunk("gAMA", "1234"), c, d, iend})
                                                 << QStringLiteral("IHDR IDAT gAMA IDAT IEND") << 0;
     QTest::newRow("a wrong check value in the first chunk: all as they are")
