@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -147,6 +150,43 @@ QByteArray encoded(const QImage &image, const char *format, int quality = -1, bo
     return bytes;
 }
 
+// A PNG chunk with its check value.
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    const QByteArray body = type + data;
+    QByteArray check(4, '\0');
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))),
+                          check.data());
+    return chunk + body + check;
+}
+
+// The PNG with its image data split into chunks of the given size, a text between two of
+// them, each check value right: the loader gives such runs to the decoder as one chunk.
+QByteArray pngInSmallChunks(const QByteArray &png, int size)
+{
+    QByteArray out = png.left(8), data;
+    qsizetype at = 8;
+    while (at + 12 <= png.size()) {
+        const qsizetype length = qsizetype(qFromBigEndian<quint32>(png.constData() + at));
+        const QByteArray type = png.mid(at + 4, 4);
+        if (type == "IDAT") {
+            data += png.mid(at + 8, length);
+        } else {
+            for (qsizetype piece = 0; piece < data.size(); piece += size) {
+                out += pngChunk("IDAT", data.mid(piece, size));
+                if (piece == size)
+                    out += pngChunk("tEXt", QByteArray("Comment\0seed", 12));
+            }
+            data.clear();
+            out += png.mid(at, 12 + length);
+        }
+        at += 12 + length;
+    }
+    return out;
+}
+
 // Small pictures in every format and pixel layout we read, each whole and cut in half, and a
 // bitmap header that announces far more pixels than it holds.
 void pictureSeeds(SeedWriter &seeds)
@@ -161,6 +201,8 @@ void pictureSeeds(SeedWriter &seeds)
         encoded(colour.convertToFormat(QImage::Format_Grayscale8), "png"),
         encoded(colour.convertToFormat(QImage::Format_Indexed8), "png"),
         encoded(colour.convertToFormat(QImage::Format_ARGB32), "png"),
+        pngInSmallChunks(encoded(colour, "png"), 7),
+        pngInSmallChunks(encoded(colour.convertToFormat(QImage::Format_Indexed8), "png"), 1),
         encoded(colour, "jpeg", 90),
         encoded(colour, "jpeg", 5, true),
         encoded(colour.convertToFormat(QImage::Format_Grayscale8), "jpeg"),

@@ -23,6 +23,8 @@ public:
         m_file.seek(0);
     }
     bool ok() const { return m_ok; }
+    // Where the next byte lies in the file.
+    qint64 position() const { return m_read - m_chunk.size() + m_at; }
     int next()
     {
         if (!available())
@@ -72,12 +74,13 @@ qint64 colourTableSize(int packed)
 
 } // namespace
 
-bool gifHoldsItsFirstImage(QFile &file, qint64 limit)
+qint64 gifFirstImageEnd(QFile &file, qint64 limit)
 {
     ByteStream bytes(file, std::min(file.size(), limit));
     bytes.skip(ScreenDescriptorEnd - 3);
     const int screenPacked = bytes.next();
     bytes.skip(2 + colourTableSize(screenPacked));
+    qint64 end = 0;
     while (bytes.ok()) {
         const int block = bytes.next();
         if (block == Extension) {
@@ -88,12 +91,13 @@ bool gifHoldsItsFirstImage(QFile &file, qint64 limit)
             const int imagePacked = bytes.next();
             bytes.skip(colourTableSize(imagePacked) + 1); // and the LZW code size
             bytes.skipSubBlocks();
+            end = bytes.position();
             break;
         } else {
             break; // the trailer, or damage, or the end: no image there to cut short
         }
     }
-    const bool whole = bytes.ok();
+    const qint64 found = bytes.ok() ? end : -1;
     file.seek(0);
-    return whole;
+    return found;
 }

@@ -3,8 +3,9 @@
 
 #include <QFile>
 
-// Whether a GIF file holds the whole of its first image, the one that is shown: its blocks
-// walked from the start, without decoding them, up to the end of that image's data. False
-// when the file, or its first limit bytes, ends before; true too for a file that is no GIF
-// or is damaged otherwise, which is for the decoder to judge. The file is left at its start.
-bool gifHoldsItsFirstImage(QFile &file, qint64 limit);
+// Where a GIF file's first image, the one that is shown, ends: its blocks walked from the
+// start, without decoding them, up to the end of that image's data, and the place just past
+// it given. -1 where the file, or its first limit bytes, ends before; 0 where the walk finds
+// no image (the trailer, or damage), which is for the decoder to judge. The file is left at
+// its start.
+qint64 gifFirstImageEnd(QFile &file, qint64 limit);

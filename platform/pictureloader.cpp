@@ -27,6 +27,7 @@
 namespace {
 
 constexpr qint64 Megabyte = 1024 * 1024;
+constexpr char GifTrailer = 0x3B;
 
 LoadedPicture failure(const QString &reason)
 {
@@ -108,8 +109,15 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
     const qint64 readable = std::min(file.size(), PictureLoader::ReadLimitMegabytes * Megabyte);
     const QByteArray head = file.peek(32);
     const bool png = head.startsWith("\x89PNG\r\n\x1a\n");
-    const QList<BoundedFileReader::Range> ranges =
-        png ? pngChunksToRead(file, readable) : QList<BoundedFileReader::Range>{{0, readable}};
+    // Only the first image of a GIF shows: its reader is given the file up to that image's
+    // end and a trailer, as it would otherwise read on through whatever follows.
+    const bool gifSignature = head.startsWith("GIF87a") || head.startsWith("GIF89a");
+    const qint64 gifImageEnd = gifSignature ? gifFirstImageEnd(file, readable) : 0;
+    QList<BoundedFileReader::Range> ranges{{0, readable}};
+    if (png)
+        ranges = pngChunksToRead(file, readable);
+    else if (gifImageEnd > 0)
+        ranges = {{0, gifImageEnd}, BoundedFileReader::Range::of(QByteArray(1, GifTrailer))};
     BoundedFileReader view(file, ranges);
 
     QImageReader::setAllocationLimit(int(PictureLoader::AllocationLimitMegabytes));
@@ -158,7 +166,7 @@ LoadedPicture loadImage(QFile &file, QSize visibleSize)
         image = visiblePart(image, visibleSize);
     // Painting is fastest from these formats, and the picture is painted on every repaint.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    const bool cutShort = gif && !gifHoldsItsFirstImage(file, readable);
+    const bool cutShort = gif && gifImageEnd < 0;
     return {image, QString(), cutShort ? picturemessages::cutShort() : QString()};
 }
 

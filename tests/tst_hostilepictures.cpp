@@ -494,6 +494,21 @@ QByteArray pngInSmallChunks(const QImage &image, int chunkSize)
     return bytes + pngChunk("IEND", {}, 0);
 }
 
+// The same PNG with the check value of one of its image data chunks (counted from 0) made wrong.
+QByteArray withWrongCheckInChunk(QByteArray png, int index)
+{
+    qsizetype at = 8;
+    for (int seen = -1; at + 8 <= png.size();) {
+        const quint32 length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT" && ++seen == index) {
+            png[at + 8 + qsizetype(length)] = char(png[at + 8 + qsizetype(length)] ^ 0x5A);
+            break;
+        }
+        at += 12 + qsizetype(length);
+    }
+    return png;
+}
+
 // The file is made by the case itself: content written, or a sparse file of a given size.
 using MakeFile = std::function<bool(const QString &)>;
 
@@ -528,6 +543,10 @@ private Q_SLOTS:
     void limitsAtTheirExactValues_data();
     void limitsAtTheirExactValues();
     void metafileDrawnWholeOnABusyCore();
+    void pngInManyChunksShowsItsPixels_data();
+    void pngInManyChunksShowsItsPixels();
+    void gifReadOnlyToItsFirstImage_data();
+    void gifReadOnlyToItsFirstImage();
 
 private:
     QTemporaryDir m_dir;
@@ -625,6 +644,8 @@ void TestHostilePictures::boundedAndRepeatable_data()
         << content(gifOnAScreen(6000, 6000)) << tooLarge + QStringLiteral(" (6000 × 6000 точек)") << QRect() << QRgb(0);
     QTest::newRow("PNG of 200 × 300 grain in 1-byte chunks (180 000 of them)")
         << content(pngInSmallChunks(grain(200, 300), 1)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("PNG of 1000 × 1000 grain in 1-byte chunks (3 million of them)")
+        << content(pngInSmallChunks(grain(1000, 1000), 1)) << QString() << QRect() << QRgb(0);
     // clang-format on
 }
 
@@ -772,6 +793,109 @@ void TestHostilePictures::metafileDrawnWholeOnABusyCore()
     qInfo("four 3000-point polygons on a core shared with two busy loops: %lld ms", elapsed);
     QCOMPARE(busy.notice, QString());
     QVERIFY(busy.image == idle.image);
+}
+
+void TestHostilePictures::pngInManyChunksShowsItsPixels_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<bool>("cutShort");
+    QTest::addColumn<int>("rowsRead"); // the picture's rows that show; those below are blank
+
+    const QImage picture = grain(64, 48);
+    const QByteArray inBytes = pngInSmallChunks(picture, 1);
+    const int byteChunks = int(inBytes.count("IDAT"));
+    const QByteArray withoutEnd = inBytes.chopped(12);
+    const QString damaged = QStringLiteral("рисунок повреждён, из него ничего не удалось прочитать");
+    // clang-format off
+    QTest::newRow("one chunk")                << pngInSmallChunks(picture, 1 << 20) << QString() << false << 48;
+    QTest::newRow("chunks of 1 byte")         << inBytes                            << QString() << false << 48;
+    QTest::newRow("chunks of 7 bytes")        << pngInSmallChunks(picture, 7)       << QString() << false << 48;
+    QTest::newRow("chunks of 1000 bytes")     << pngInSmallChunks(picture, 1000)    << QString() << false << 48;
+    QTest::newRow("chunks of 1 byte, the end chunk missing") << withoutEnd          << QString() << true << 48;
+    QTest::newRow("wrong check value in the first of 1-byte chunks")
+        << withWrongCheckInChunk(inBytes, 0) << damaged << false << 0;
+    QTest::newRow("wrong check value in the second of 1-byte chunks")
+        << withWrongCheckInChunk(inBytes, 1) << damaged << false << 0;
+    QTest::newRow("wrong check value in the middle of 1-byte chunks")
+        << withWrongCheckInChunk(inBytes, 4000) << damaged << false << 0;
+    QTest::newRow("wrong check value in the last of 1-byte chunks")
+        << withWrongCheckInChunk(inBytes, byteChunks - 1) << damaged << false << 0;
+    QTest::newRow("wrong check value in the middle of 1000-byte chunks")
+        << withWrongCheckInChunk(pngInSmallChunks(picture, 1000), 4) << damaged << false << 0;
+    // Without its end chunk the file goes to the decoder that shows what comes before a fault.
+    QTest::newRow("wrong check value in the middle of 1-byte chunks, the end chunk missing")
+        << withWrongCheckInChunk(withoutEnd, 4000) << QString() << true << 20;
+    QTest::newRow("wrong check value in the first of 1-byte chunks, the end chunk missing")
+        << withWrongCheckInChunk(withoutEnd, 0) << QStringLiteral("рисунок повреждён") << false << 0;
+    // clang-format on
+}
+
+// However its pixels are split into chunks, a PNG shows them all, and a chunk whose check
+// value is wrong stops it where it is.
+void TestHostilePictures::pngInManyChunksShowsItsPixels()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, refusal);
+    QFETCH(bool, cutShort);
+    QFETCH(int, rowsRead);
+    const QString path = m_dir.filePath(QStringLiteral("picture.png"));
+    QVERIFY(writeFile(path, file));
+    const LoadedPicture loaded = PictureLoader::load(path, Screen);
+    QVERIFY2(loaded.error.startsWith(refusal) && (refusal.isEmpty() == loaded.error.isEmpty()),
+             qPrintable(loaded.error));
+    if (!refusal.isEmpty())
+        return;
+    QCOMPARE(loaded.notice.isEmpty(), !cutShort);
+    const QImage shown = loaded.image.convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), QSize(64, 48));
+    const QImage picture = grain(64, 48).convertToFormat(QImage::Format_ARGB32);
+    int rows = 0;
+    while (rows < 48 && shown.copy(0, rows, 64, 1) == picture.copy(0, rows, 64, 1))
+        ++rows;
+    QCOMPARE(rows, rowsRead);
+    for (int y = rows; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            QVERIFY2(shown.pixel(x, y) == 0, qPrintable(QStringLiteral("(%1, %2) is not blank").arg(x).arg(y)));
+}
+
+// Bytes this process has asked the kernel to read so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+void TestHostilePictures::gifReadOnlyToItsFirstImage_data()
+{
+    QTest::addColumn<MakeFile>("make");
+    const QByteArray picture = gif(quadrants(8, 8));
+    const QByteArray secondFrame = gif(quadrants(8, 8)).mid(13 + 12).chopped(1);
+    // clang-format off
+    QTest::newRow("2 GB of holes after the image") << sparse(picture.chopped(1), 2048 * Megabyte);
+    QTest::newRow("a second frame, then 64 MB of stray bytes")
+        << content(picture.chopped(1) + secondFrame + QByteArray(64 * Megabyte, 'x'));
+    // clang-format on
+}
+
+// However much follows the first image, which is the one that shows, none of it is read.
+void TestHostilePictures::gifReadOnlyToItsFirstImage()
+{
+    QFETCH(MakeFile, make);
+    const QString path = m_dir.filePath(QStringLiteral("picture.gif"));
+    QVERIFY(make(path));
+    const qint64 before = bytesRead();
+    const LoadedPicture loaded = PictureLoader::load(path, Screen);
+    const qint64 read = bytesRead() - before;
+    QVERIFY2(before >= 0 && read < Megabyte, qPrintable(QString::number(read)));
+    QCOMPARE(loaded.error, QString());
+    QCOMPARE(loaded.notice, QString());
+    QCOMPARE(loaded.image.convertToFormat(QImage::Format_RGB32), quadrants(8, 8).convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestHostilePictures)
