@@ -21,6 +21,10 @@ constexpr quint32 SmallChunkLength = 1024;
 // The most a chunk's length field may say.
 constexpr qint64 MaxChunkLength = 0x7FFFFFFF;
 static_assert(PieceSize >= 12 + SmallChunkLength);
+// The most pieces the decoder's view of a file is made of. Past a wrong check value small
+// chunks are no longer merged, and a damaged file of tiny chunks with left-out ones between
+// them would need a piece for each: the file is cut there instead, as a file that ends early.
+constexpr qsizetype MaxPieces = 64 * 1024;
 
 bool isAncillary(const char *type)
 {
@@ -181,7 +185,7 @@ QList<BoundedFileReader::Range> pngChunksToRead(QFile &file, qint64 limit)
     // Once a check value is wrong, the chunks are given as they are, so that the decoder
     // finds it where it is.
     bool merging = true;
-    while (at < end) {
+    while (at < end && ranges.size() < MaxPieces) {
         char header[8];
         if (at + 8 > end || !pieces.read(at, 8, header)) {
             keep(ranges, at, end - at);

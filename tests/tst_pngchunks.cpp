@@ -228,6 +228,15 @@ void TestPngChunks::runsOfPixelChunksReachTheDecoderAsOne_data()
     QTest::newRow("a run cut by the file's end: those before the cut are one")
         << png({ihdr, a, b, c.left(10)}) << QStringLiteral("IHDR IDAT IDAT …") << 1;
     QTest::newRow("without an end chunk")       << png({ihdr, a, b}) << QStringLiteral("IHDR IDAT IEND") << 0;
+    // Past a wrong check value each chunk of pixels with a left-out one after it is a piece of
+    // its own, the end chunk one more: the view holds at most 65 536 pieces, and is cut after
+    // the last, as a file that ends early.
+    QTest::newRow("past a wrong check value, 65 535 chunks between left-out ones and the end: all")
+        << png(QByteArrayList{ihdr, wrong} + QByteArrayList(65535, a + text) + QByteArrayList{iend})
+        << QStringLiteral("IHDR IDAT") + QStringLiteral(" IDAT").repeated(65535) + QStringLiteral(" IEND") << 1;
+    QTest::newRow("past a wrong check value, 65 537 chunks between left-out ones: cut after 65 536")
+        << png(QByteArrayList{ihdr, wrong} + QByteArrayList(65537, a + text) + QByteArrayList{iend})
+        << QStringLiteral("IHDR IDAT") + QStringLiteral(" IDAT").repeated(65536) + QStringLiteral(" IEND") << 1;
     // clang-format on
 }
 
@@ -250,6 +259,8 @@ void TestPngChunks::runsOfPixelChunksReachTheDecoderAsOne()
     // Where the file is cut, the decoder reads on into the end chunk put after it, and finds it short.
     if (read.endsWith(u'…'))
         QVERIFY(imageData(given).startsWith(imageData(chunksIn(file))));
+    else if (QByteArray(QTest::currentDataTag()).contains("cut after"))
+        QVERIFY(imageData(chunksIn(file)).startsWith(imageData(given)));
     else
         QCOMPARE(imageData(given), imageData(chunksIn(file)));
     QCOMPARE(std::count_if(given.cbegin(), given.cend(), [](const Chunk &chunk) { return !chunk.checked; }),
