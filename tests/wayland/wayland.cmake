@@ -47,9 +47,9 @@ set_tests_properties(wayland_closebycompositor PROPERTIES ENVIRONMENT "LC_ALL=C.
 
 # The About window and the prompts on weston: a title bar of the program's own, with a close
 # button only.
-add_executable(wayland_fixedwindows ${CMAKE_CURRENT_LIST_DIR}/fixedwindowsonweston.cpp)
-target_link_libraries(wayland_fixedwindows PRIVATE tavrin_app tavrin_testsupport Qt6::Test tavrin_warnings)
+add_executable(tst_fixedwindowsonweston ${CMAKE_CURRENT_LIST_DIR}/tst_fixedwindowsonweston.cpp)
+target_link_libraries(tst_fixedwindowsonweston PRIVATE tavrin_app tavrin_testsupport Qt6::Test tavrin_warnings)
 add_test(NAME wayland_fixedwindows
-         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/onweston.py $<TARGET_FILE:wayland_fixedwindows>)
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/onweston.py $<TARGET_FILE:tst_fixedwindowsonweston>)
 set_tests_properties(wayland_fixedwindows PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;QT_IM_MODULE=compose" TIMEOUT 120
                      TAVRIN_WHOLE_MALLOC_STACKS ON)

@@ -742,4 +742,4 @@ void TestWmf::paintingStopsWhenItsWorkIsSpent()
 }
 
 QTEST_MAIN(TestWmf)
-#include "tst_metafile_wmf.moc"
+#include "tst_wmf.moc"

@@ -77,4 +77,4 @@ void TestFrameOnScreen::closeSavesThePublishedFrame()
 }
 
 QTEST_MAIN(TestFrameOnScreen)
-#include "frameonscreen.moc"
+#include "tst_frameonscreen.moc"

@@ -228,4 +228,4 @@ void TestEmfPlus::damagedRecordSizesStayInside()
 }
 
 QTEST_MAIN(TestEmfPlus)
-#include "tst_metafile_emfplus.moc"
+#include "tst_emfplus.moc"

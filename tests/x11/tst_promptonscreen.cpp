@@ -78,4 +78,4 @@ void TestPromptOnScreen::fixedSizeAndCentredOnTheMainWindow()
 }
 
 QTEST_MAIN(TestPromptOnScreen)
-#include "promptonscreen.moc"
+#include "tst_promptonscreen.moc"

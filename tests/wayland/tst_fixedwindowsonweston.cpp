@@ -175,4 +175,4 @@ void TestFixedWindowsOnWeston::prompts()
 }
 
 QTEST_MAIN(TestFixedWindowsOnWeston)
-#include "fixedwindowsonweston.moc"
+#include "tst_fixedwindowsonweston.moc"

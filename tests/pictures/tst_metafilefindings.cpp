@@ -46,4 +46,4 @@ void TestMetafileFindings::cleanAndQuick()
 }
 
 QTEST_MAIN(TestMetafileFindings)
-#include "tst_metafile_findings.moc"
+#include "tst_metafilefindings.moc"

@@ -184,4 +184,4 @@ int main(int argc, char *argv[])
     TestLibreOfficeRoundTrip test;
     return QTest::qExec(&test, argc, argv);
 }
-#include "tst_metafile_libreoffice.moc"
+#include "tst_libreofficeroundtrip.moc"

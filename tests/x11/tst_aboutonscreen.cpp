@@ -65,4 +65,4 @@ void TestAboutOnScreen::toolWindowWithoutOwnerOrTaskbarButton()
 }
 
 QTEST_MAIN(TestAboutOnScreen)
-#include "aboutonscreen.moc"
+#include "tst_aboutonscreen.moc"

@@ -379,4 +379,4 @@ void TestForm1Close::exitCommandsWriteNothing()
 }
 
 QTEST_MAIN(TestForm1Close)
-#include "tst_form1close.moc"
+#include "tst_mainwindowclose.moc"

@@ -534,4 +534,4 @@ void TestForm1Design::rightToLeftLeavesTheDesignAlone()
 }
 
 QTEST_MAIN(TestForm1Design)
-#include "tst_form1design.moc"
+#include "tst_mainwindowdesign.moc"

@@ -79,4 +79,4 @@ void TestFirstDrawing::firstEmfPlusStringEqualsTheNext()
 }
 
 QTEST_MAIN(TestFirstDrawing)
-#include "tst_metafile_firstdrawing.moc"
+#include "tst_firstdrawing.moc"

@@ -1090,4 +1090,4 @@ void TestEmf::extremeCoordinatesAndTransformsStayInside()
 }
 
 QTEST_MAIN(TestEmf)
-#include "tst_metafile_emf.moc"
+#include "tst_emf.moc"
