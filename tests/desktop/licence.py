@@ -3,7 +3,7 @@
 """Every source file names its licence in an SPDX line near its top, and that licence is
 the one the package's copyright file gives for it; LICENSE holds the GPL's text.
 
-    check-licence.py SOURCE_DIR
+    licence.py SOURCE_DIR
 """
 
 import fnmatch

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop gets from us, checked where it lands.
-#   check-install.sh install BUILD_DIR   cmake --install into a scratch prefix
-#   check-install.sh package BUILD_DIR   cpack a .deb, check it with lintian and unpack it
+#   installedfiles.sh install BUILD_DIR   cmake --install into a scratch prefix
+#   installedfiles.sh package BUILD_DIR   cpack a .deb, check it with lintian and unpack it
 # Both then check the file list, run desktop-file-validate and appstreamcli on the
 # installed copies, and check that the desktop entry and the metainfo name the installed
 # program and icon.
