@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
+#include "app/application.h"
 
-#include "caretblinklimit.h"
-#include "lazyiconstyle.h"
-#include "pngiconengine.h"
-#include "systemface.h"
-#include "visiblefocusstyle.h"
+#include "platform/look/caretblinklimit.h"
+#include "platform/look/lazyiconstyle.h"
+#include "platform/look/pngiconengine.h"
+#include "platform/look/systemface.h"
+#include "platform/look/visiblefocusstyle.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formlayout.h"
+#include "app/formlayout.h"
 
-#include "panel.h"
+#include "calc/panel.h"
 
 namespace formlayout {
 

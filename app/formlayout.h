@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "colours.h"
+#include "platform/look/colours.h"
 
 #include <QStringView>
 

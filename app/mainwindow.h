@@ -11,7 +11,7 @@
 // the About window. platform/ stands the forms services on Qt: number text, dialogs behind
 // an interface the tests script, the drawing surface, the marker widget, the settings store.
 
-#include "panel.h"
+#include "calc/panel.h"
 
 #include <QMainWindow>
 

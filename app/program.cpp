@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "program.h"
+#include "app/program.h"
 
-#include "application.h"
-#include "dialogs.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "platform/dialogs.h"
+#include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,10 +6,10 @@
 // real prompt dialog.
 //
 //   lookshots FOLDER     writes FOLDER/NN-name.png, the whole window with its menu bar
-#include "application.h"
-#include "dialogs.h"
-#include "mainwindow.h"
-#include "settingsstore.h"
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "platform/dialogs.h"
+#include "platform/settingsstore.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,8 +14,8 @@
 // ours less the screenful of pixels it hands over, which djpeg writes out row by row
 // instead, and djpeg's peak resident set less that of djpeg decoding an 8 × 8 picture; under
 // 1 MiB of ours holds whatever djpeg's is.
-#include "pictureloader.h"
-#include "wmfwriter.h"
+#include "pictures/pictureloader.h"
+#include "tests/support/wmfwriter.h"
 
 #include <QGuiApplication>
 #include <QImage>

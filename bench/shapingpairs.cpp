@@ -9,7 +9,7 @@
 //
 // Exit status 0 when every pair draws alike, 1 when some differ, 2 when the pictures do not
 // show kerning at all (then the comparison proves nothing).
-#include "fonts.h"
+#include "platform/look/fonts.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

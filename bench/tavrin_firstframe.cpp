@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start, through the same function as main.cpp, ended at the window's
 // first paint.
+#include "app/program.h"
 #include "firstpaintquit.h"
-#include "program.h"
 
 #include <QApplication>
 #include <QWidget>

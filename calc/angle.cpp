@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "angle.h"
+#include "calc/angle.h"
 
-#include "schoolpi.h"
-#include "steps.h"
+#include "calc/schoolpi.h"
+#include "calc/steps.h"
 
 #include <cmath>
 

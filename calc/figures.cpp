@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "figures.h"
+#include "calc/figures.h"
 
-#include "marker.h"
-#include "schoolpi.h"
-#include "sketches.h"
-#include "steps.h"
+#include "calc/schoolpi.h"
+#include "calc/steps.h"
+#include "sketch/marker.h"
+#include "sketch/sketches.h"
 
 namespace {
 

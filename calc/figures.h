@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "panel.h"
+#include "calc/panel.h"
 
 // The calculators of the six simple figures: one from the window's boxes or behind its
 // option button, one from prompts behind the menu item.

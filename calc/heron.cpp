@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "heron.h"
+#include "calc/heron.h"
 
-#include "arithmeticfailure.h"
-#include "steps.h"
+#include "calc/arithmeticfailure.h"
+#include "calc/steps.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "panel.h"
+#include "calc/panel.h"
 
 // The triangle from its three sides by Heron's formula, after one-shot checks of the
 // triangle inequality that ask once for a corrected side. The third side is held in h.

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "steps.h"
+#include "calc/steps.h"
 
-#include "arithmeticfailure.h"
-#include "dialogs.h"
-#include "numbertext.h"
+#include "calc/arithmeticfailure.h"
+#include "platform/dialogs.h"
+#include "platform/numbertext.h"
 
 #include <QLabel>
 #include <QLineEdit>

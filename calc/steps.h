@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "panel.h"
+#include "calc/panel.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aboutwindow.h"
+#include "extras/aboutwindow.h"
 
-#include "clickswallowinglabel.h"
-#include "colours.h"
-#include "fixedwindowtitlebar.h"
-#include "fonts.h"
-#include "linecontrol.h"
-#include "twips.h"
+#include "platform/look/colours.h"
+#include "platform/look/fonts.h"
+#include "platform/look/twips.h"
+#include "platform/widgets/clickswallowinglabel.h"
+#include "platform/widgets/linecontrol.h"
+#include "platform/window/fixedwindowtitlebar.h"
 
 #include <QApplication>
 #include <QPushButton>

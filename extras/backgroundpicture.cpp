@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "backgroundpicture.h"
+#include "extras/backgroundpicture.h"
 
-#include "canvas.h"
-#include "dialogs.h"
-#include "localfilename.h"
-#include "pictureformats.h"
-#include "pictureloader.h"
-#include "windowcaption.h"
+#include "pictures/pictureformats.h"
+#include "pictures/pictureloader.h"
+#include "platform/dialogs.h"
+#include "platform/localfilename.h"
+#include "platform/widgets/canvas.h"
+#include "platform/window/windowcaption.h"
 
 #include <QDir>
 #include <QScreen>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clearcommands.h"
+#include "extras/clearcommands.h"
 
 #include <QLabel>
 #include <QLineEdit>

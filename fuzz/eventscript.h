@@ -7,8 +7,8 @@
 // angle's degrees and its minutes (a field of the one byte 0x7F leaves that box as it is),
 // then the answers to the prompts the click asks, in order. A prompt with no answer left is cancelled.
 
-#include "canvas.h"
-#include "mainwindow.h"
+#include "app/mainwindow.h"
+#include "platform/widgets/canvas.h"
 
 #include <QAbstractButton>
 #include <QAction>

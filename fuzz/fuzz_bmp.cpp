@@ -3,7 +3,7 @@
 // metafiles' bitmaps go through too: a picture or a Russian reason, never both or neither;
 // a picture no larger than the screen it is decoded for, and a notice only beside one; the
 // same answer at a second reading. Bytes that do not begin as a BMP file are kept out.
-#include "bmpdecoder.h"
+#include "pictures/bmpdecoder.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -5,7 +5,7 @@
 #include "eventscript.h"
 
 #include "fuzzdialogs.h"
-#include "numbertext.h"
+#include "platform/numbertext.h"
 
 #include <QApplication>
 #include <QLineEdit>

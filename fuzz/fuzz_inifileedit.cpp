@@ -2,7 +2,7 @@
 // The settings file holds whatever was left there. The store's edit of it stays within the
 // size limit, sets the keys where QSettings reads them, and leaves every other key as
 // QSettings read it before.
-#include "inifileedit.h"
+#include "platform/inifileedit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Text to number takes whatever a pupil types; number to text must show the single it was
 // given closely enough that reading it back gives that single again, to 6e-7 relative.
-#include "numbertext.h"
+#include "platform/numbertext.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // picture or a reason in Russian, the same whatever the name says. The fuzz run bounds the
 // time of one input (all six loads) to ten seconds, room for six of the costliest metafile
 // the player admits, and every allocation and the memory in use.
-#include "pictureloader.h"
+#include "pictures/pictureloader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "dialogs.h"
-#include "settingsstore.h"
+#include "platform/dialogs.h"
+#include "platform/settingsstore.h"
 
 #include <QByteArray>
 #include <QList>

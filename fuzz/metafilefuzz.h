@@ -4,7 +4,7 @@
 // What both metafile targets check: any bytes of the chosen format give either a picture
 // or a Russian reason, never both; a picture has the promised format, stays within the
 // caps and is painted in bounded time and memory (libFuzzer's limits see to those two).
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
 #include <QGuiApplication>
 

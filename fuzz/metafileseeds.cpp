@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metafileseeds.h"
 
-#include "emfpluswriter.h"
-#include "emfwriter.h"
-#include "wmfwriter.h"
+#include "tests/support/emfpluswriter.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/wmfwriter.h"
 
 namespace metafileseeds {
 namespace {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpus of every fuzz target: seeds/<target>/<seed>. Every seed is made
 // here, by our own code, so the corpora hold no file from elsewhere.
-#include "bytewriter.h"
 #include "eventscript.h"
 #include "fuzzdialogs.h"
 #include "metafileseeds.h"
-#include "numbertext.h"
-#include "picturefixtures.h"
+#include "platform/numbertext.h"
+#include "tests/support/bytewriter.h"
+#include "tests/support/picturefixtures.h"
 
 #include <QApplication>
 #include <QBuffer>

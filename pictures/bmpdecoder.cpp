@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bmpdecoder.h"
+#include "pictures/bmpdecoder.h"
 
-#include "dib.h"
-#include "messages.h"
-#include "picturemessages.h"
+#include "pictures/metafile/dib.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/picturemessages.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "pictureloader.h"
+#include "pictures/pictureloader.h"
 
 #include <QByteArrayView>
 #include <QIODevice>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "boundedfilereader.h"
+#include "pictures/boundedfilereader.h"
 
 #include <QtEndian>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gifblocks.h"
+#include "pictures/gifblocks.h"
 
 #include <QByteArray>
 

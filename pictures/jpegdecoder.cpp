@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "jpegdecoder.h"
+#include "pictures/jpegdecoder.h"
 
 #include <algorithm>
 #include <csetjmp>

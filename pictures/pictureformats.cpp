@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictureformats.h"
+#include "pictures/pictureformats.h"
 
 #include <algorithm>
 

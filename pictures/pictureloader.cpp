@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictureloader.h"
+#include "pictures/pictureloader.h"
 
-#include "bmpdecoder.h"
-#include "boundedfilereader.h"
-#include "gifblocks.h"
-#include "jpegdecoder.h"
-#include "localfilename.h"
-#include "metafile.h"
-#include "pictureformats.h"
-#include "picturemessages.h"
-#include "pngchunks.h"
-#include "pngdecoder.h"
+#include "pictures/bmpdecoder.h"
+#include "pictures/boundedfilereader.h"
+#include "pictures/gifblocks.h"
+#include "pictures/jpegdecoder.h"
+#include "pictures/metafile/metafile.h"
+#include "pictures/pictureformats.h"
+#include "pictures/picturemessages.h"
+#include "pictures/pngchunks.h"
+#include "pictures/pngdecoder.h"
+#include "platform/localfilename.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngchunks.h"
+#include "pictures/pngchunks.h"
 
 #include <QtEndian>
 

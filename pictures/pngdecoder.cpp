@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngdecoder.h"
+#include "pictures/pngdecoder.h"
 
-#include "messages.h"
-#include "picturemessages.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/picturemessages.h"
 
 #include <QByteArray>
 #include <QImage>

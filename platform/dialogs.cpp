@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dialogs.h"
+#include "platform/dialogs.h"
 
-#include "localfilename.h"
+#include "platform/localfilename.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "fixedwindowtitlebar.h"
+#include "platform/window/fixedwindowtitlebar.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inifileedit.h"
+#include "platform/inifileedit.h"
 
 #include <QByteArrayView>
 #include <QHash>

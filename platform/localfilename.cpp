@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "localfilename.h"
+#include "platform/localfilename.h"
 
 #include <QStringDecoder>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "settingsstore.h"
+#include "platform/settingsstore.h"
 
-#include "inifileedit.h"
+#include "platform/inifileedit.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "marker.h"
+#include "sketch/marker.h"
 
-#include "colours.h"
+#include "platform/look/colours.h"
 
 void applyMarker(ShapeMarker &marker, const MarkerSettings &settings)
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "shapemarker.h"
+#include "platform/widgets/shapemarker.h"
 
 #include <cstdint>
 #include <optional>

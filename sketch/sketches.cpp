@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "sketches.h"
+#include "sketch/sketches.h"
 
-#include "canvas.h"
-#include "colours.h"
-#include "marker.h"
+#include "platform/look/colours.h"
+#include "platform/widgets/canvas.h"
+#include "sketch/marker.h"
 
 #include <span>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "blitting.h"
+#include "pictures/metafile/blitting.h"
 
-#include "caps.h"
-#include "gdinumbers.h"
-#include "geometryclipping.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/geometryclipping.h"
 
 #include <algorithm>
 #include <cmath>

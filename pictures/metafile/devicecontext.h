@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "gdinumbers.h"
+#include "pictures/metafile/gdinumbers.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dib.h"
+#include "pictures/metafile/dib.h"
 
-#include "gdinumbers.h"
-#include "recordreader.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/recordreader.h"
 
 #include <QList>
 

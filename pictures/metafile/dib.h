@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "caps.h"
+#include "pictures/metafile/caps.h"
 
 #include <QByteArrayView>
 #include <QImage>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfplayer.h"
+#include "pictures/metafile/emfplayer.h"
 
-#include "caps.h"
-#include "dib.h"
-#include "gdinumbers.h"
-#include "geometryclipping.h"
-#include "messages.h"
-#include "objectdecoding.h"
-#include "symbolfont.h"
-#include "textdrawing.h"
-#include "wmfplayer.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/dib.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/geometryclipping.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/objectdecoding.h"
+#include "pictures/metafile/symbolfont.h"
+#include "pictures/metafile/textdrawing.h"
+#include "pictures/metafile/wmfplayer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "emfpluscanvas.h"
-#include "emfplusplayer.h"
-#include "metafile.h"
-#include "playback.h"
-#include "recordreader.h"
+#include "pictures/metafile/emfpluscanvas.h"
+#include "pictures/metafile/emfplusplayer.h"
+#include "pictures/metafile/metafile.h"
+#include "pictures/metafile/playback.h"
+#include "pictures/metafile/recordreader.h"
 
 namespace metafile {
 

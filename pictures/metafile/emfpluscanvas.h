@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "emfplusobjects.h"
+#include "pictures/metafile/emfplusobjects.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfplusobjects.h"
+#include "pictures/metafile/emfplusobjects.h"
 
-#include "caps.h"
+#include "pictures/metafile/caps.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "recordreader.h"
+#include "pictures/metafile/recordreader.h"
 
 #include <QBrush>
 #include <QImage>

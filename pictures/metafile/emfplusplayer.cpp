@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfplusplayer.h"
+#include "pictures/metafile/emfplusplayer.h"
 
-#include "caps.h"
-#include "geometryclipping.h"
-#include "textdrawing.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/geometryclipping.h"
+#include "pictures/metafile/textdrawing.h"
 
 #include <QFontMetricsF>
 #include <QPainterPathStroker>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "emfpluscanvas.h"
-#include "emfplusobjects.h"
-#include "recordreader.h"
+#include "pictures/metafile/emfpluscanvas.h"
+#include "pictures/metafile/emfplusobjects.h"
+#include "pictures/metafile/recordreader.h"
 
 #include <QPainterPath>
 #include <QRegion>

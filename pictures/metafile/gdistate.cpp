@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gdistate.h"
+#include "pictures/metafile/gdistate.h"
 
-#include "gdinumbers.h"
+#include "pictures/metafile/gdinumbers.h"
 
 #include <algorithm>
 

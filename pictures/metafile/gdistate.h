@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "devicecontext.h"
+#include "pictures/metafile/devicecontext.h"
 
 #include <QtGlobal>
 

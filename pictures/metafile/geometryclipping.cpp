@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "geometryclipping.h"
+#include "pictures/metafile/geometryclipping.h"
 
-#include "caps.h"
+#include "pictures/metafile/caps.h"
 
 #include <QLineF>
 #include <QPolygonF>

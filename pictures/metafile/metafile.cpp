@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
-#include "emfplayer.h"
-#include "messages.h"
-#include "recordreader.h"
-#include "wmfplayer.h"
+#include "pictures/metafile/emfplayer.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/recordreader.h"
+#include "pictures/metafile/wmfplayer.h"
 
 namespace metafile {
 

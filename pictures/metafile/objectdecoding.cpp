@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "objectdecoding.h"
+#include "pictures/metafile/objectdecoding.h"
 
-#include "gdinumbers.h"
+#include "pictures/metafile/gdinumbers.h"
 
 #include <algorithm>
 #include <cmath>

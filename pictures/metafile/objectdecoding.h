@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "devicecontext.h"
-#include "recordreader.h"
+#include "pictures/metafile/devicecontext.h"
+#include "pictures/metafile/recordreader.h"
 
 #include <QColor>
 

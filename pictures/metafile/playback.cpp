@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "playback.h"
+#include "pictures/metafile/playback.h"
 
-#include "blitting.h"
-#include "caps.h"
-#include "dib.h"
-#include "gdinumbers.h"
-#include "geometryclipping.h"
-#include "messages.h"
-#include "symbolfont.h"
-#include "textdrawing.h"
+#include "pictures/metafile/blitting.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/dib.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/geometryclipping.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/symbolfont.h"
+#include "pictures/metafile/textdrawing.h"
 
 #include <algorithm>
 #include <cmath>

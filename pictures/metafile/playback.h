@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "blitting.h"
-#include "caps.h"
-#include "devicecontext.h"
-#include "dib.h"
-#include "gdinumbers.h"
-#include "gdistate.h"
+#include "pictures/metafile/blitting.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/devicecontext.h"
+#include "pictures/metafile/dib.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/gdistate.h"
 
 #include <QByteArrayView>
 #include <QDeadlineTimer>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "symbolfont.h"
+#include "pictures/metafile/symbolfont.h"
 
-#include "gdinumbers.h"
-#include "textdrawing.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/textdrawing.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "textdrawing.h"
+#include "pictures/metafile/textdrawing.h"
 
-#include "gdinumbers.h"
+#include "pictures/metafile/gdinumbers.h"
 
 #include <QFontMetricsF>
 #include <QStringDecoder>

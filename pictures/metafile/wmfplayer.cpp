@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wmfplayer.h"
+#include "pictures/metafile/wmfplayer.h"
 
-#include "caps.h"
-#include "dib.h"
-#include "emfplayer.h"
-#include "gdinumbers.h"
-#include "messages.h"
-#include "objectdecoding.h"
-#include "symbolfont.h"
-#include "textdrawing.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/dib.h"
+#include "pictures/metafile/emfplayer.h"
+#include "pictures/metafile/gdinumbers.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/objectdecoding.h"
+#include "pictures/metafile/symbolfont.h"
+#include "pictures/metafile/textdrawing.h"
 
 #include <cmath>
 #include <optional>

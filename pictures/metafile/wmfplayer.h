@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "metafile.h"
-#include "playback.h"
-#include "recordreader.h"
+#include "pictures/metafile/metafile.h"
+#include "pictures/metafile/playback.h"
+#include "pictures/metafile/recordreader.h"
 
 namespace metafile {
 

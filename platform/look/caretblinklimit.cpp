@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "caretblinklimit.h"
+#include "platform/look/caretblinklimit.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "colours.h"
+#include "platform/look/colours.h"
 
 #include <algorithm>
 

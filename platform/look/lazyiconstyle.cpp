@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lazyiconstyle.h"
+#include "platform/look/lazyiconstyle.h"
 
 #include <QIconEngine>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pngiconengine.h"
+#include "platform/look/pngiconengine.h"
 
 #include <QImageReader>
 #include <QPainter>

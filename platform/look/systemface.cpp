@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "systemface.h"
+#include "platform/look/systemface.h"
 
 #include <fontconfig/fontconfig.h>
 

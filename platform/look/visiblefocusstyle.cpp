@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "visiblefocusstyle.h"
+#include "platform/look/visiblefocusstyle.h"
 
 #include <QStyleOptionMenuItem>
 

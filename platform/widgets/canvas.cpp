@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas.h"
+#include "platform/widgets/canvas.h"
 
-#include "colours.h"
-#include "twips.h"
+#include "platform/look/colours.h"
+#include "platform/look/twips.h"
 
 #include <QMouseEvent>
 #include <QPainter>

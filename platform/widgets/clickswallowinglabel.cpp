@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "clickswallowinglabel.h"
+#include "platform/widgets/clickswallowinglabel.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

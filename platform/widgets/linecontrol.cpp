@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "linecontrol.h"
+#include "platform/widgets/linecontrol.h"
 
-#include "twips.h"
+#include "platform/look/twips.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shapemarker.h"
+#include "platform/widgets/shapemarker.h"
 
-#include "colours.h"
+#include "platform/look/colours.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wrappingradiobutton.h"
+#include "platform/widgets/wrappingradiobutton.h"
 
 #include <QAccessibleWidget>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fixedwindowtitlebar.h"
+#include "platform/window/fixedwindowtitlebar.h"
 
 #include <QGuiApplication>
 #include <QLayout>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "windowcaption.h"
+#include "platform/window/windowcaption.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -8,11 +8,11 @@
 // real desktop theme (TAVRIN_DESKTOP_THEME=dark or light, with Qt's platform theme of that
 // desktop) the cases run once, under the palette the desktop gives, which must be as dark or
 // as light as said; where Qt has no GTK platform theme the run is skipped (exit code 77).
-#include "aboutwindow.h"
-#include "application.h"
-#include "colours.h"
-#include "formdriver.h"
-#include "sketchprobe.h"
+#include "app/application.h"
+#include "extras/aboutwindow.h"
+#include "platform/look/colours.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/sketchprobe.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application.h"
-#include "colours.h"
-#include "formdriver.h"
+#include "app/application.h"
+#include "platform/look/colours.h"
+#include "tests/support/formdriver.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the main window ends: closing it closes the other windows and keeps its last place
 // and size; the two exit commands end the program at once and keep nothing.
-#include "application.h"
-#include "mainwindow.h"
-#include "recordingsettingsstore.h"
-#include "scripteddialogs.h"
-#include "settingsstore.h"
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "platform/settingsstore.h"
+#include "tests/support/recordingsettingsstore.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ int runUntilEnd(const std::function<void()> &step)
 
 } // namespace
 
-class TestForm1Close : public QObject
+class TestMainWindowClose : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -103,14 +103,14 @@ private:
     std::unique_ptr<MainWindow> m_form;
 };
 
-void TestForm1Close::initTestCase()
+void TestMainWindowClose::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QStandardPaths::setTestModeEnabled(true);
     setUpApplication(*qobject_cast<QApplication *>(QCoreApplication::instance()));
 }
 
-void TestForm1Close::init()
+void TestMainWindowClose::init()
 {
     m_recorder = RecordingSettingsStore();
     QSettings settings = savedSettings();
@@ -119,25 +119,25 @@ void TestForm1Close::init()
     QCOMPARE(settings.status(), QSettings::NoError);
 }
 
-void TestForm1Close::cleanup()
+void TestMainWindowClose::cleanup()
 {
     m_form.reset();
     QVERIFY2(m_dialogs.problems().isEmpty(), qPrintable(m_dialogs.problems()));
 }
 
-void TestForm1Close::makeWindow(SettingsStore &store)
+void TestMainWindowClose::makeWindow(SettingsStore &store)
 {
     m_form = std::make_unique<MainWindow>(m_dialogs, store);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-QSettings TestForm1Close::savedSettings()
+QSettings TestMainWindowClose::savedSettings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"Tavrin"_s, u"Tavrin"_s);
 }
 
-void TestForm1Close::closeWritesTheFrameGeometry_data()
+void TestMainWindowClose::closeWritesTheFrameGeometry_data()
 {
     // clang-format off
     QTest::addColumn<QRect>("frame");
@@ -150,7 +150,7 @@ void TestForm1Close::closeWritesTheFrameGeometry_data()
     // clang-format on
 }
 
-void TestForm1Close::closeWritesTheFrameGeometry()
+void TestMainWindowClose::closeWritesTheFrameGeometry()
 {
     QFETCH(QRect, frame);
     QFETCH(QStringList, values);
@@ -171,7 +171,7 @@ void TestForm1Close::closeWritesTheFrameGeometry()
     }
 }
 
-void TestForm1Close::closeAtTheDesignPlace()
+void TestMainWindowClose::closeAtTheDesignPlace()
 {
     makeWindow(m_recorder);
     const QMargins frame = m_form->windowHandle()->frameMargins();
@@ -191,7 +191,7 @@ void TestForm1Close::closeAtTheDesignPlace()
     QCOMPARE(written, expected);
 }
 
-void TestForm1Close::maximisedCloseWritesTheMaximisedFrame()
+void TestMainWindowClose::maximisedCloseWritesTheMaximisedFrame()
 {
     makeWindow(m_recorder);
     m_form->showMaximized();
@@ -207,7 +207,7 @@ void TestForm1Close::maximisedCloseWritesTheMaximisedFrame()
     QCOMPARE(written, expected);
 }
 
-void TestForm1Close::closeIntoTheRealStore()
+void TestMainWindowClose::closeIntoTheRealStore()
 {
     QtSettingsStore store;
     makeWindow(store);
@@ -229,7 +229,7 @@ void TestForm1Close::closeIntoTheRealStore()
     QCOMPARE(settings.value(u"MainHeight"_s).toString(), u"9600"_s);
 }
 
-void TestForm1Close::minimisedCloseWritesNothing()
+void TestMainWindowClose::minimisedCloseWritesNothing()
 {
     QStringList log;
     m_recorder.setLog(&log);
@@ -244,7 +244,7 @@ void TestForm1Close::minimisedCloseWritesNothing()
     QVERIFY(m_recorder.writes().isEmpty());
 }
 
-void TestForm1Close::closeClosesTheOtherWindowsFirst()
+void TestMainWindowClose::closeClosesTheOtherWindowsFirst()
 {
     QStringList log;
     m_recorder.setLog(&log);
@@ -267,7 +267,7 @@ void TestForm1Close::closeClosesTheOtherWindowsFirst()
     QTRY_VERIFY(!ownedGuard);
 }
 
-void TestForm1Close::closeEndsTheProgram()
+void TestMainWindowClose::closeEndsTheProgram()
 {
     QStringList log;
     m_recorder.setLog(&log);
@@ -279,7 +279,7 @@ void TestForm1Close::closeEndsTheProgram()
     QCOMPARE(log, (QStringList{u"other closed"_s, u"MainLeft"_s, u"MainTop"_s, u"MainWidth"_s, u"MainHeight"_s}));
 }
 
-void TestForm1Close::storeThatCannotBeWrittenStillCloses()
+void TestMainWindowClose::storeThatCannotBeWrittenStillCloses()
 {
     m_recorder.setWritable(false);
     makeWindow(m_recorder);
@@ -288,7 +288,7 @@ void TestForm1Close::storeThatCannotBeWrittenStillCloses()
     QVERIFY(!m_recorder.writes().isEmpty());
 }
 
-void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
+void TestMainWindowClose::settingsThatAreNoFileDoNotHoldTheClose_data()
 {
     // clang-format off
     QTest::addColumn<bool>("pipe"); // else a link to the null device
@@ -297,7 +297,7 @@ void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose_data()
     // clang-format on
 }
 
-void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
+void TestMainWindowClose::settingsThatAreNoFileDoNotHoldTheClose()
 {
     QFETCH(bool, pipe);
     // A configuration folder of its own: QSettings, here and in other tests, would wait on the pipe.
@@ -325,7 +325,7 @@ void TestForm1Close::settingsThatAreNoFileDoNotHoldTheClose()
     QVERIFY(S_ISCHR(status.st_mode));
 }
 
-void TestForm1Close::savedValuesAreNeverReadBack()
+void TestMainWindowClose::savedValuesAreNeverReadBack()
 {
     // Whatever an earlier close kept, the window opens at its design place and size.
     QtSettingsStore store;
@@ -338,7 +338,7 @@ void TestForm1Close::savedValuesAreNeverReadBack()
     QCOMPARE(m_form->centralWidget()->size(), QSize(842, 584));
 }
 
-void TestForm1Close::exitCommandsWriteNothing_data()
+void TestMainWindowClose::exitCommandsWriteNothing_data()
 {
     // clang-format off
     QTest::addColumn<QString>("command");
@@ -347,7 +347,7 @@ void TestForm1Close::exitCommandsWriteNothing_data()
     // clang-format on
 }
 
-void TestForm1Close::exitCommandsWriteNothing()
+void TestMainWindowClose::exitCommandsWriteNothing()
 {
     QFETCH(QString, command);
 
@@ -378,5 +378,5 @@ void TestForm1Close::exitCommandsWriteNothing()
     QCOMPARE(settings.value(u"MainLeft"_s).toString(), u"777"_s);
 }
 
-QTEST_MAIN(TestForm1Close)
+QTEST_MAIN(TestMainWindowClose)
 #include "tst_mainwindowclose.moc"

@@ -3,11 +3,11 @@
 // menu, the tab order and focus, and what a screen reader is told. The expected values are
 // written out here from the design, in pixels (15 twips each), not read from the window's
 // own table.
-#include "mainwindow.h"
-#include "recordingsettingsstore.h"
-#include "scripteddialogs.h"
-#include "shapemarker.h"
-#include "wrappingradiobutton.h"
+#include "app/mainwindow.h"
+#include "platform/widgets/shapemarker.h"
+#include "platform/widgets/wrappingradiobutton.h"
+#include "tests/support/recordingsettingsstore.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -77,7 +77,7 @@ QString faceName(Face face)
 Q_DECLARE_METATYPE(ExpectedFont)
 Q_DECLARE_METATYPE(Back)
 
-class TestForm1Design : public QObject
+class TestMainWindowDesign : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -109,13 +109,13 @@ private:
     std::unique_ptr<MainWindow> m_form;
 };
 
-void TestForm1Design::initTestCase()
+void TestMainWindowDesign::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestForm1Design::init()
+void TestMainWindowDesign::init()
 {
     m_dialogs = std::make_unique<ScriptedDialogs>();
     m_settings = std::make_unique<RecordingSettingsStore>();
@@ -124,7 +124,7 @@ void TestForm1Design::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
 }
 
-void TestForm1Design::cleanup()
+void TestMainWindowDesign::cleanup()
 {
     // Destroyed, not closed: nothing here is about the close handler.
     m_form.reset();
@@ -132,12 +132,12 @@ void TestForm1Design::cleanup()
     QVERIFY(m_settings->writes().isEmpty());
 }
 
-QWidget *TestForm1Design::control(const char *name) const
+QWidget *TestMainWindowDesign::control(const char *name) const
 {
     return m_form->findChild<QWidget *>(QString::fromLatin1(name));
 }
 
-void TestForm1Design::window()
+void TestMainWindowDesign::window()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Zemrik"));
     QWidget *client = m_form->centralWidget();
@@ -152,7 +152,7 @@ void TestForm1Design::window()
     QVERIFY(m_form->minimumSize() != m_form->maximumSize());
 }
 
-void TestForm1Design::controls_data()
+void TestMainWindowDesign::controls_data()
 {
     // clang-format off
     QTest::addColumn<QString>("className");
@@ -193,7 +193,7 @@ void TestForm1Design::controls_data()
     // clang-format on
 }
 
-void TestForm1Design::controls()
+void TestMainWindowDesign::controls()
 {
     QFETCH(QString, className);
     QFETCH(QString, caption);
@@ -245,7 +245,7 @@ void TestForm1Design::controls()
     QCOMPARE(accessible->text(QAccessible::Name), accessibleName);
 }
 
-void TestForm1Design::labelsNameTheirBoxes()
+void TestMainWindowDesign::labelsNameTheirBoxes()
 {
     // Each label in front of an entry box is its buddy: a screen reader and the keyboard
     // tie the two together.
@@ -259,7 +259,7 @@ void TestForm1Design::labelsNameTheirBoxes()
     QCOMPARE(qobject_cast<QLabel *>(control("Label5"))->buddy(), nullptr);
 }
 
-void TestForm1Design::captionsFitTheirBoxes_data()
+void TestMainWindowDesign::captionsFitTheirBoxes_data()
 {
     // clang-format off
     QTest::addColumn<QString>("name");
@@ -283,7 +283,7 @@ int inkOf(QWidget *widget)
     return ink;
 }
 
-void TestForm1Design::captionsFitTheirBoxes()
+void TestMainWindowDesign::captionsFitTheirBoxes()
 {
     QFETCH(QString, name);
     QWidget *widget = m_form->findChild<QWidget *>(name);
@@ -336,7 +336,7 @@ void TestForm1Design::captionsFitTheirBoxes()
     }
 }
 
-void TestForm1Design::atStart()
+void TestMainWindowDesign::atStart()
 {
     auto *shape = m_form->findChild<ShapeMarker *>(QStringLiteral("Shape1"));
     QVERIFY(shape);
@@ -362,7 +362,7 @@ void TestForm1Design::atStart()
         QCOMPARE(value, 0.0f);
 }
 
-void TestForm1Design::optionButtonsAreOneGroup()
+void TestMainWindowDesign::optionButtonsAreOneGroup()
 {
     const QList<QRadioButton *> options = m_form->findChildren<QRadioButton *>();
     QCOMPARE(options.size(), 8);
@@ -376,7 +376,7 @@ void TestForm1Design::optionButtonsAreOneGroup()
     }
 }
 
-void TestForm1Design::textBoxesHaveNoLengthCap()
+void TestMainWindowDesign::textBoxesHaveNoLengthCap()
 {
     const QString pasted(40000, u'7');
     for (const char *name : {"txtSt1", "txtSt2", "txtSt3", "Text1", "Text2", "txtRes"}) {
@@ -390,7 +390,7 @@ void TestForm1Design::textBoxesHaveNoLengthCap()
     }
 }
 
-void TestForm1Design::menu()
+void TestMainWindowDesign::menu()
 {
     const QList<QAction *> bar = m_form->menuBar()->actions();
     QStringList barNames, barCaptions;
@@ -425,7 +425,7 @@ void TestForm1Design::menu()
     }
 }
 
-void TestForm1Design::menuAccessibleNames()
+void TestMainWindowDesign::menuAccessibleNames()
 {
     QAccessibleInterface *bar = QAccessible::queryAccessibleInterface(m_form->menuBar());
     QVERIFY(bar);
@@ -445,7 +445,7 @@ void TestForm1Design::menuAccessibleNames()
                                   u"площадь треугольника, используя угол между сторонами"_s}));
 }
 
-void TestForm1Design::tabOrderAndFocus()
+void TestMainWindowDesign::tabOrderAndFocus()
 {
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QCOMPARE(QApplication::focusWidget(), control("txtSt1"));
@@ -474,7 +474,7 @@ void TestForm1Design::tabOrderAndFocus()
     QCOMPARE(QApplication::focusWidget()->objectName(), u"Option8"_s);
 }
 
-void TestForm1Design::resizeMovesNothing()
+void TestMainWindowDesign::resizeMovesNothing()
 {
     const QList<QWidget *> children = m_form->centralWidget()->findChildren<QWidget *>();
     QList<QRect> before;
@@ -488,7 +488,7 @@ void TestForm1Design::resizeMovesNothing()
     }
 }
 
-void TestForm1Design::desktopFontLeavesTheControlsAlone()
+void TestMainWindowDesign::desktopFontLeavesTheControlsAlone()
 {
     // A desktop set to a large serif face: the controls, sized by the design, keep theirs.
     const QFont desktop = QApplication::font();
@@ -505,7 +505,7 @@ void TestForm1Design::desktopFontLeavesTheControlsAlone()
     }
 }
 
-void TestForm1Design::rightToLeftLeavesTheDesignAlone()
+void TestMainWindowDesign::rightToLeftLeavesTheDesignAlone()
 {
     // As with Qt's -reverse: the window is laid out left to right all the same, and every
     // option button shows its caption as it does there.
@@ -533,5 +533,5 @@ void TestForm1Design::rightToLeftLeavesTheDesignAlone()
     }
 }
 
-QTEST_MAIN(TestForm1Design)
+QTEST_MAIN(TestMainWindowDesign)
 #include "tst_mainwindowdesign.moc"

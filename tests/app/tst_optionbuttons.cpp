@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every way of choosing an option button runs its calculator exactly once; the one with
 // the keyboard focus shows it plainly.
-#include "colours.h"
-#include "formdriver.h"
+#include "platform/look/colours.h"
+#include "tests/support/formdriver.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile input, one row each: whatever the pupil pastes, picks or does to the files around
 // the program, it keeps running, says what went wrong, and loses nothing it held.
-#include "formdriver.h"
-#include "formlayout.h"
-#include "picturefixtures.h"
-#include "pictureloader.h"
+#include "app/formlayout.h"
+#include "pictures/pictureloader.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/picturefixtures.h"
 
 #include <QDir>
 #include <QElapsedTimer>

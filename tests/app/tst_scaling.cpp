@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "formdriver.h"
+#include "tests/support/formdriver.h"
 
 #include <QApplication>
 #include <QLocale>

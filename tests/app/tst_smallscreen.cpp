@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A window larger than its screen, as at a scale factor of 2 on a 1920 × 1080 screen: the
 // window fits the screen and its client area scrolls, so that every control can be reached.
-#include "formdriver.h"
-#include "formlayout.h"
-#include "twips.h"
+#include "app/formlayout.h"
+#include "platform/look/twips.h"
+#include "tests/support/formdriver.h"
 
 #include <QLocale>
 #include <QScreen>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The triangle from two sides and the angle between them, in degrees and minutes.
-#include "formdriver.h"
+#include "tests/support/formdriver.h"
 
 #include <QLocale>
 

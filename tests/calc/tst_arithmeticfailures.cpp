@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A value that does not fit a single stops the calculator with a warning: the result box
 // is emptied and the formula caption is back at its start, and the window goes on computing.
-#include "formdriver.h"
-#include "sketchprobe.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/sketchprobe.h"
 
 #include <QLocale>
 

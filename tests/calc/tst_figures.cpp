@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rectangle, parallelogram, trapezoid, rhombus, triangle and circle, from the option
 // buttons and from the menu, through the real window.
-#include "formdriver.h"
-#include "sketchprobe.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/sketchprobe.h"
 
 #include <QLocale>
 

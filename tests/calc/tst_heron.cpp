@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Heron's formula with its one-shot side checks, from the option button and the menu.
-#include "formdriver.h"
+#include "tests/support/formdriver.h"
 
 #include <QLocale>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "aboutwindow.h"
-#include "application.h"
-#include "formdriver.h"
-#include "linecontrol.h"
-#include "mainwindow.h"
-#include "scripteddialogs.h"
-#include "settingsstore.h"
-#include "shapemarker.h"
+#include "app/application.h"
+#include "app/mainwindow.h"
+#include "extras/aboutwindow.h"
+#include "platform/settingsstore.h"
+#include "platform/widgets/linecontrol.h"
+#include "platform/widgets/shapemarker.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>

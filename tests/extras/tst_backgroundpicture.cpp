@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "backgroundpicture.h"
-#include "canvas.h"
-#include "formdriver.h"
-#include "mainwindow.h"
-#include "picturefixtures.h"
-#include "scripteddialogs.h"
-#include "settingsstore.h"
-#include "shapemarker.h"
+#include "app/mainwindow.h"
+#include "extras/backgroundpicture.h"
+#include "platform/settingsstore.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/shapemarker.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "canvas.h"
-#include "formdriver.h"
-#include "mainwindow.h"
-#include "scripteddialogs.h"
-#include "settingsstore.h"
-#include "shapemarker.h"
+#include "app/mainwindow.h"
+#include "platform/settingsstore.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/shapemarker.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAction>
 #include <QLabel>

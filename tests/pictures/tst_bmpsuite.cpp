@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The standard test files of BMP readers, ../shared/bmpsuite/ beside the clone, each loaded
-// as the window loads a picture and held to what tests/bmpsuite.tsv says of it: the
+// as the window loads a picture and held to what tests/pictures/bmpsuite.tsv says of it: the
 // reference picture it must match, the refusal it must give, or, for a damaged file, that
 // it is drawn or refused quickly. Where the folder is absent the test says so and counts as
 // skipped.
-#include "pictureloader.h"
+#include "pictures/pictureloader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

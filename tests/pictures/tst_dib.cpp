@@ -2,8 +2,8 @@
 // The bitmap decoder that metafiles and BMP files share, on bitmaps built here field by
 // field: how each kind of pixel turns into a colour, where alpha comes from, what part is
 // decoded, and why a bitmap is refused or shown in part.
-#include "bytewriter.h"
-#include "dib.h"
+#include "pictures/metafile/dib.h"
+#include "tests/support/bytewriter.h"
 
 #include <QTest>
 

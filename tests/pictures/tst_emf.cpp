@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "caps.h"
-#include "emfplayer.h"
-#include "emfpluswriter.h"
-#include "emfwriter.h"
-#include "messages.h"
-#include "metafile.h"
-#include "pictureprobe.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/emfplayer.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/metafile.h"
+#include "tests/support/emfpluswriter.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/pictureprobe.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // EMF+ records (GDI+ drawing carried in an enhanced metafile's comments): what they draw,
 // how they stand beside the plain records, and that damage to them stays harmless.
-#include "emfpluswriter.h"
-#include "emfwriter.h"
-#include "messages.h"
-#include "metafile.h"
-#include "pictureprobe.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/metafile.h"
+#include "tests/support/emfpluswriter.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/pictureprobe.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 // text in a script sets up that script's fonts, which takes a good part of a second; what a
 // picture may paint is therefore counted in work, never in the time its drawing happens to
 // take. This process draws nothing before its one test.
-#include "emfpluswriter.h"
-#include "emfwriter.h"
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
+#include "tests/support/emfpluswriter.h"
+#include "tests/support/emfwriter.h"
 
 #include <QTest>
 

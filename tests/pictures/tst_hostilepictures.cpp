@@ -3,11 +3,11 @@
 // screen of 1280 × 1024 takes at most a generous multiple of a second and at most 150 MB
 // above the screenful it may show, gives the same pixels every time, and leaves blank the
 // pixels the file does not define.
-#include "emfpluswriter.h"
-#include "emfwriter.h"
-#include "picturefixtures.h"
-#include "pictureloader.h"
-#include "wmfwriter.h"
+#include "pictures/pictureloader.h"
+#include "tests/support/emfpluswriter.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/wmfwriter.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

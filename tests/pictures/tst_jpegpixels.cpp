@@ -3,8 +3,8 @@
 // an editor writes must give the pixels Qt's JPEG reader gives, read as the loader used to
 // read it (its size cut to what shows, its Exif orientation not applied), then made 32-bit.
 // The files are written here with libjpeg, with the settings each case names.
-#include "picturefixtures.h"
-#include "pictureloader.h"
+#include "pictures/pictureloader.h"
+#include "tests/support/picturefixtures.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // A drawing that LibreOffice turns into WMF and EMF must look like the same drawing that it
 // turns into PNG. Runs only where LibreOffice is installed; it is not needed to build. Where it
 // is missing the test ends with the code that CTest reports as a skip.
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
 #include <QApplication>
 #include <QDir>

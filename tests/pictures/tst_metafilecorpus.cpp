@@ -6,9 +6,9 @@
 // programs, when none is given; office-metafiles, pictures from Office documents). The files
 // are not part of the clone; without them the test says so and is skipped.
 //
-//   tst_metafile_corpus [NAME] [Qt Test's options]
-#include "corpusentry.h"
-#include "metafile.h"
+//   tst_metafilecorpus [NAME] [Qt Test's options]
+#include "pictures/metafile/metafile.h"
+#include "tests/support/corpusentry.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzzers once found to crash, hang or overrun the player, kept so that the
 // fault stays fixed: each gives a clean result, and soon.
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

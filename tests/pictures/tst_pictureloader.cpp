@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfwriter.h"
-#include "localfilename.h"
-#include "messages.h"
-#include "picturefixtures.h"
-#include "pictureloader.h"
-#include "picturemessages.h"
-#include "wmfwriter.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/pictureloader.h"
+#include "pictures/picturemessages.h"
+#include "platform/localfilename.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/picturefixtures.h"
+#include "tests/support/wmfwriter.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>

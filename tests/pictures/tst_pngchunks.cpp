@@ -2,8 +2,8 @@
 // What of a PNG file its decoder is given: the chunks that only describe the picture never
 // reach it, a critical chunk too long to be real cuts the file before it, and however many
 // chunks hold the pixels, they all do.
-#include "boundedfilereader.h"
-#include "pngchunks.h"
+#include "pictures/boundedfilereader.h"
+#include "pictures/pngchunks.h"
 
 #include <QTemporaryFile>
 #include <QTest>

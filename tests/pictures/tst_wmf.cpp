@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "caps.h"
-#include "emfwriter.h"
-#include "messages.h"
-#include "metafile.h"
-#include "pictureprobe.h"
-#include "wmfwriter.h"
+#include "pictures/metafile/caps.h"
+#include "pictures/metafile/messages.h"
+#include "pictures/metafile/metafile.h"
+#include "tests/support/emfwriter.h"
+#include "tests/support/pictureprobe.h"
+#include "tests/support/wmfwriter.h"
 
 #include <QTest>
 

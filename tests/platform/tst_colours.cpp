@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The design's colours: 0x00BBGGRR values, the numbered system colours, and the caption
 // colour chosen for a back colour.
-#include "colours.h"
+#include "platform/look/colours.h"
 
 #include <QTest>
 

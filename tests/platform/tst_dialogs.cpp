@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real modal prompt as a user meets it: titled with the application title, the prompt
 // text as it stands, an empty answer box, Russian buttons, the typed text or nothing back.
-#include "application.h"
-#include "dialogs.h"
-#include "fixedwindowtitlebar.h"
+#include "app/application.h"
+#include "platform/dialogs.h"
+#include "platform/window/fixedwindowtitlebar.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

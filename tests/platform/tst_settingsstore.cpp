@@ -4,7 +4,7 @@
 // something that is not a regular file, that it keeps every line it did not write and
 // changes the ones QSettings reads, that a write killed at any step leaves the old file or
 // the new one and at most one leftover, and that the owner's file, group and mode stand.
-#include "settingsstore.h"
+#include "platform/settingsstore.h"
 
 #include <QDir>
 #include <QDirIterator>

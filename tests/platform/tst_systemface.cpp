@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's font named by its face: the face Qt itself falls back on for a generic
 // family, in the same size and style; a font named by its face comes back unchanged.
-#include "systemface.h"
+#include "platform/look/systemface.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>

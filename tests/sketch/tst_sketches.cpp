@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The line sketches, the discs and the shape marker, read back as pixels of the window.
-#include "formdriver.h"
-#include "sketchprobe.h"
+#include "tests/support/formdriver.h"
+#include "tests/support/sketchprobe.h"
 
 #include <QElapsedTimer>
 #include <QLocale>

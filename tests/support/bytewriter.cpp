@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "bytewriter.h"
+#include "tests/support/bytewriter.h"
 
 QByteArray dibHeader(int width, int height, int bitCount, int compression, const QList<QRgb> &table)
 {

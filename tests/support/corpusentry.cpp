@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "corpusentry.h"
+#include "tests/support/corpusentry.h"
 
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "picturefingerprint.h"
+#include "tests/support/picturefingerprint.h"
 
 #include <QSize>
 #include <QString>

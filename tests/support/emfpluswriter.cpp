@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfpluswriter.h"
+#include "tests/support/emfpluswriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "bytewriter.h"
+#include "tests/support/bytewriter.h"
 
 #include <QByteArray>
 #include <QPolygonF>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "emfwriter.h"
+#include "tests/support/emfwriter.h"
 
 EmfWriter &EmfWriter::record(std::uint32_t type, const QByteArray &params)
 {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "canvas.h"
-#include "mainwindow.h"
-#include "scripteddialogs.h"
-#include "settingsstore.h"
-#include "shapemarker.h"
+#include "app/mainwindow.h"
+#include "platform/settingsstore.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/shapemarker.h"
+#include "tests/support/scripteddialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,8 +6,8 @@
 //                                   the table on stdout; on stderr the slowest files, or every file's time
 //   metafile_corpus sheet OUT-PREFIX [trim:]FOLDER... -- NAME...   contact sheets OUT-PREFIX-NN.png
 //   metafile_corpus compare OUR-FOLDER THEIR-FOLDER             how far apart, most different first
-#include "corpusentry.h"
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
+#include "tests/support/corpusentry.h"
 
 #include <QDir>
 #include <QElapsedTimer>

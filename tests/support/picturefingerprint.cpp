@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefingerprint.h"
+#include "tests/support/picturefingerprint.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "picturefixtures.h"
+#include "tests/support/picturefixtures.h"
 
-#include "wmfwriter.h"
+#include "tests/support/wmfwriter.h"
 
 #include <QFile>
 #include <QList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "pictureprobe.h"
+#include "tests/support/pictureprobe.h"
 
-#include "metafile.h"
+#include "pictures/metafile/metafile.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recordingsettingsstore.h"
+#include "tests/support/recordingsettingsstore.h"
 
 bool RecordingSettingsStore::write(const QString &application, const QString &section, const QString &key,
                                    const QString &value)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "scripteddialogs.h"
+#include "tests/support/scripteddialogs.h"
 
 ScriptedDialogs &ScriptedDialogs::expectPrompt(const QString &text, const QString &answer)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "wmfwriter.h"
+#include "tests/support/wmfwriter.h"
 
 WmfWriter &WmfWriter::placeable(QRect box, int unitsPerInch)
 {

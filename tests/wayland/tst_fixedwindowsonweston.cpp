@@ -3,12 +3,12 @@
 // (weston): this runs on Qt's Wayland platform, where Qt draws the main window's title bar
 // itself. weston runs without a seat; Qt 6.4's own input method for Wayland fails on a
 // focused entry box then, so the test's environment names Qt's compose input method.
-#include "aboutwindow.h"
-#include "application.h"
-#include "dialogs.h"
-#include "fixedwindowtitlebar.h"
-#include "formdriver.h"
-#include "twips.h"
+#include "app/application.h"
+#include "extras/aboutwindow.h"
+#include "platform/dialogs.h"
+#include "platform/look/twips.h"
+#include "platform/window/fixedwindowtitlebar.h"
+#include "tests/support/formdriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The About window as an X window manager sees it: this runs on a real X server.
-#include "aboutwindow.h"
-#include "application.h"
-#include "fixedwindowtitlebar.h"
-#include "formdriver.h"
+#include "app/application.h"
+#include "extras/aboutwindow.h"
+#include "platform/window/fixedwindowtitlebar.h"
+#include "tests/support/formdriver.h"
 #include "windowproperties.h"
 
 #include <QApplication>

@@ -5,9 +5,9 @@
 // after a maximise, with nothing else to tell Qt of them. It runs at scale factors 1, 1.25
 // and 2: the window manager's margins are in the X server's pixels, the saved frame in the
 // window's own.
-#include "dialogs.h"
-#include "mainwindow.h"
-#include "recordingsettingsstore.h"
+#include "app/mainwindow.h"
+#include "platform/dialogs.h"
+#include "tests/support/recordingsettingsstore.h"
 
 #include <QGuiApplication>
 #include <QTest>

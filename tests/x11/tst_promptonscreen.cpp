@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The input prompt as an X window manager sees it: this runs on a real X server.
-#include "application.h"
-#include "dialogs.h"
-#include "fixedwindowtitlebar.h"
+#include "app/application.h"
+#include "platform/dialogs.h"
+#include "platform/window/fixedwindowtitlebar.h"
 #include "windowproperties.h"
 
 #include <QApplication>

@@ -1,0 +1,3 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Another library's insides, which the program's side must not find.
+#include "platform/inifileedit.h"
