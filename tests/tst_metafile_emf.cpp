@@ -621,7 +621,7 @@ void TestEmf::refusals_data()
     QTest::addColumn<QString>("reason");
     const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     const QString noSize = QStringLiteral("в метафайле не указан размер рисунка");
-    const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("frame of no width") << EmfWriter({0, 0, 0, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
     QTest::newRow("frame turned inside out") << EmfWriter({100, 0, -50, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
     QTest::newRow("wider than the cap") << EmfWriter({0, 0, 433600, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
@@ -926,7 +926,8 @@ void TestEmf::pastTheCapsOnlyWhatCanShowIsDrawn()
         metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
                          QSize(20000, 20000))
             .error,
-        QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
+        QStringLiteral(
+            "рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего"));
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside_data()

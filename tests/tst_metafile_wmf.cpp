@@ -594,14 +594,14 @@ void TestWmf::refusals_data()
     QTest::newRow("no size, and no record that draws") << WmfWriter().brush(0, kRed).select(0).bytes() << nothing;
     QTest::newRow("no size, and what it covers is past the cap")
         << WmfWriter().mapMode(2).brush(0, kRed).select(0).rectangle(-30000, 0, 30000, -100).bytes()
-        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("wider than the cap") << filled(kRed).placeable({0, 0, 16385, 10}, 96).rectangle(0, 0, 5, 5).bytes()
-                                        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+                                        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("a row past 64 million pixels") << filled(kRed).placeable({0, 0, 8192, 8193}, 96).rectangle(0, 0, 5, 5).bytes()
-                                                  << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+                                                  << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("more pixels than the cap")
         << filled(kRed).placeable({0, 0, 9000, 9000}, 96).rectangle(0, 0, 5, 5).bytes()
-        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("header only") << canvas().bytes() << nothing;
     QTest::newRow("only a shape outside the picture") << filled(kRed).rectangle(200, 200, 300, 300).bytes() << nothing;
     QTest::newRow("only a null pen and brush") << canvas().pen(kNullPen, 0, 0).select(0).brush(kNullBrush, 0).select(1)
