@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "numbertext.h"
 
+#include <QLocale>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -19,6 +21,11 @@ bool isDigit(QChar c)
 }
 
 } // namespace
+
+QChar decimalPoint()
+{
+    return QLocale().decimalPoint().front();
+}
 
 double textToNumber(QStringView text, QChar decimalPoint)
 {
