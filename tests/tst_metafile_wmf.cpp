@@ -3,6 +3,7 @@
 #include "emfwriter.h"
 #include "messages.h"
 #include "metafile.h"
+#include "metafilechecks.h"
 #include "pictureprobe.h"
 #include "wmfwriter.h"
 
@@ -466,12 +467,7 @@ void TestWmf::carriedEnhancedMetafileSharesItsWork_data()
     // The EMF the WMF carries spends its work on an open path of rectangles that is never
     // painted, so it draws nothing; the WMF's own records, tried next, fill the left half
     // blue with what work the EMF left.
-    QTest::addColumn<int>("rectangles");
-    QTest::addColumn<bool>("drawn");
-    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
-    const int all = int(metafile::kPaintBudget / rectangle);
-    QTest::newRow("work enough left for the WMF's own records") << all - 60 << true;
-    QTest::newRow("too little left for the WMF's own records") << all - 2 << false;
+    addSecondTryRows(QStringLiteral("WMF's own records"));
     // clang-format on
 }
 
@@ -493,14 +489,7 @@ void TestWmf::carriedEnhancedMetafileSharesItsWork()
                                 .select(1)
                                 .rectangle(0, 0, 48, 96)
                                 .bytes();
-    const metafile::Picture picture = metafile::render(data);
-    if (drawn) {
-        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-        QCOMPARE(picture.image.pixel(24, 48), kBlue);
-    } else {
-        QVERIFY(picture.image.isNull());
-        QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
-    }
+    checkSecondTry(data, drawn, {{24, 48}, kBlue});
 }
 
 void TestWmf::bitmaps_data()
@@ -615,9 +604,7 @@ void TestWmf::refusals()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY(picture.image.isNull());
-    QCOMPARE(picture.error, reason);
+    checkRefusal(data, reason);
 }
 
 void TestWmf::truncatedAtEveryRecordBoundary_data()
@@ -657,17 +644,11 @@ void TestWmf::damagedRecordSizeEndsPlayback()
     QByteArray data = w.bytes();
     const qsizetype blueRectangle = at[at.size() - 3];
     patchU32(data, blueRectangle, size);
+    checkPlaybackEndsAtDamagedRecord(data, w.bytes().left(blueRectangle), {{{25, 50}, kRed}, {{75, 50}, kNothing}});
+    if (QTest::currentTestFailed())
+        return;
 
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    const QString problems = checkProbes(picture.image, {{{25, 50}, kRed}, {{75, 50}, kNothing}});
-    QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    QCOMPARE(picture.notice, metafile::messages::brokenAfterDrawing());
-
-    // Cut just before that record, the same picture; cut inside the first rectangle, none.
-    const metafile::Picture cut = metafile::render(w.bytes().left(blueRectangle));
-    QCOMPARE(cut.image, picture.image);
-    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
+    // Cut inside the first rectangle, no picture.
     const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
     QCOMPARE(none.error, QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура"));
 }
@@ -734,11 +715,7 @@ void TestWmf::paintingStopsWhenItsWorkIsSpent()
     for (int i = 0; i < 40; ++i)
         w.rectangle(0, 0, 16384, 4096);
     w.brush(0, kWhite).select(2).rectangle(0, 0, 16384, 4096);
-    const metafile::Picture picture = metafile::render(w.bytes());
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    QCOMPARE(picture.image.size(), QSize(16384, 4096));
-    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
-    QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
+    checkPaintedUntilTheWorkRanOut(w.bytes());
 }
 
 QTEST_MAIN(TestWmf)
