@@ -329,7 +329,7 @@ void MainWindow::saveGeometry()
     const QString application = QCoreApplication::applicationName();
     const QString section = QStringLiteral("Settings");
     const QRect frame = currentFrameGeometry(this);
-    const QChar point = locale().decimalPoint().front();
+    const QChar point = decimalPoint();
     const auto twips = [point](int pixels) { return numberToText(float(pixels * TwipsPerPixel), point); };
     const SettingsStore::Entry entries[] = {
         {QStringLiteral("MainLeft"), twips(frame.left())},

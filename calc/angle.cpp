@@ -10,17 +10,19 @@ namespace {
 
 constexpr QStringView Caption = u"площадь треугольника по углу  равна S=1/2absin(x)";
 
-// Each step is checked against the single range: the angle in degrees, the angle in
-// radians as it is stored, the product of the sides and the area as it is stored. The
-// sine is taken from the stored single and itself stays a double. The area is never
-// negative, whatever the angle.
+// Two steps can leave the single range, and each is checked there: the angle in degrees,
+// where 3e38 degrees and 3e38 minutes make more than a single holds, and the product of the
+// sides. The angle in radians is the checked angle times 3.14 / 180, smaller still, and the
+// area is the checked product times a sine no larger than 1, halved: neither can overflow,
+// and no step meets an infinity or a NaN, as every measure is stored finite. The area is
+// still stored through storeArea, as every calculator's is. The sine is taken from the
+// stored single and itself stays a double. The area is never negative, whatever the angle.
 void storeAngleAndArea(Panel &panel)
 {
     WorkingValues &v = panel.values;
-    const QString angleTooLarge = QStringLiteral("Угол слишком велик: площадь нельзя вычислить.");
     const double angle = double(v.minutes) / 60 + double(v.degrees);
-    checkSingleRange(angle, angleTooLarge);
-    storeSingle(v.x, angle * SchoolPi / 180, angleTooLarge);
+    checkSingleRange(angle, QStringLiteral("Угол слишком велик: площадь нельзя вычислить."));
+    v.x = float(angle * SchoolPi / 180);
     const double sine = std::sin(double(v.x));
     const double sides = double(v.b) * double(v.a);
     checkSingleRange(sides, QStringLiteral("Стороны треугольника слишком велики: площадь нельзя вычислить."));

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 #include <cmath>
 
@@ -28,11 +27,6 @@ BoxPair pairOf(Box box)
     case Box::AngleMinutes: return {&Panel::angleMinutes, &WorkingValues::minutes};
     }
     Q_UNREACHABLE();
-}
-
-QChar decimalPoint()
-{
-    return QLocale().decimalPoint().front();
 }
 
 // A working value as the window shows it, with the locale's decimal point.

@@ -6,7 +6,14 @@
 #include <QStringView>
 
 // Conversions between what a pupil types and the numbers the calculators hold.
-// Both are pure: the caller passes the locale's decimal point where it matters.
+// Both are pure: the caller passes the decimal point, which the program takes from
+// decimalPoint() below.
+
+// The decimal point of every number the program shows, reads or writes: the default
+// locale's, that is the system's unless the default is set (the tests pin Russian). No
+// window has a locale of its own, and a widget's locale() is a copy of the default made
+// when the widget is, so the default is the one source that is never out of date.
+QChar decimalPoint();
 
 // Reads the number at the start of the text and never fails: blanks around it are
 // ignored, "." and "," both separate the decimals and so does the locale's own decimal

@@ -154,6 +154,8 @@ enum HatchStyle : std::uint32_t {
     HS_CROSS = 4,
     HS_DIAGCROSS = 5,
 };
+// A hatched brush's hatch is one of these styles, from 0 to HatchStyles - 1.
+inline constexpr std::uint32_t HatchStyles = HS_DIAGCROSS + 1;
 
 // Polygon fill modes (SetPolyFillMode).
 enum PolyFillMode : int {

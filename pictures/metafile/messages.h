@@ -1,9 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pictures/metafile/caps.h"
+
 #include <QString>
 
 namespace metafile::messages {
+
+// A number as Russian text writes it: from five digits on, in groups of three parted by a
+// no-break space, so that the group never ends a line ("16 384", "67 108 864"; "4096").
+inline QString russianDigits(qint64 number)
+{
+    QString digits = QString::number(number);
+    const qsizetype firstDigit = number < 0 ? 1 : 0;
+    if (digits.size() - firstDigit < 5)
+        return digits;
+    for (qsizetype at = digits.size() - 3; at > firstDigit; at -= 3)
+        digits.insert(at, QChar(0x00A0));
+    return digits;
+}
 
 // Why a metafile is not shown, as the user reads it after the file's name.
 inline QString notMetafile()
@@ -20,7 +35,8 @@ inline QString noSize()
 }
 inline QString tooLarge()
 {
-    return QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    return QStringLiteral("рисунок слишком велик: больше %1 точек по стороне или %2 точек всего")
+        .arg(russianDigits(kMaxSide), russianDigits(kMaxPixels));
 }
 inline QString nothingDrawn()
 {

@@ -40,7 +40,7 @@ Brush decodeBrush(std::uint32_t style, const QColor &colour, std::uint32_t hatch
     switch (style) {
     case gdi::BS_NULL: brush.style = Brush::Null; break;
     case gdi::BS_HATCHED:
-        if (hatch <= gdi::HS_DIAGCROSS) {
+        if (hatch < gdi::HatchStyles) {
             brush.style = Brush::Hatched;
             brush.hatch = int(hatch);
         } else {

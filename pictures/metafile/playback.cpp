@@ -195,9 +195,10 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     switch (wanted.style) {
     case Brush::Solid: brush = QBrush(wanted.colour); break;
     case Brush::Hatched: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        brush = QBrush(wanted.colour, hatches[std::clamp(wanted.hatch, 0, 5)]);
+        // In the order of GDI's hatch styles.
+        static const Qt::BrushStyle hatches[gdi::HatchStyles] = {
+            Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        brush = QBrush(wanted.colour, hatches[std::clamp(wanted.hatch, 0, int(gdi::HatchStyles) - 1)]);
         break;
     }
     case Brush::Pattern: brush = wanted.pattern.isNull() ? QBrush(wanted.colour) : QBrush(wanted.pattern); break;

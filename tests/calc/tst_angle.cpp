@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The triangle from two sides and the angle between them, in degrees and minutes.
+#include "tests/support/calculatorrun.h"
 #include "tests/support/formdriver.h"
 
 #include <QLocale>
@@ -100,11 +101,10 @@ void TestAngle::fromPrompts()
     QFETCH(float, x);
 
     FormDriver form;
-    form.runScripted(QStringLiteral("PR8"), list({"5", "6", "9", "7", "8", "1"}), Prompts, answers);
+    checkCalculatorRun(form, QStringLiteral("PR8"), list({"5", "6", "9", "7", "8", "1"}), Prompts, answers, after,
+                       Caption);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(form.boxTexts(), after);
-    QCOMPARE(form.caption(), Caption);
     QCOMPARE(form.values().x, x);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rectangle, parallelogram, trapezoid, rhombus, triangle and circle, from the option
 // buttons and from the menu, through the real window.
+#include "tests/support/calculatorrun.h"
 #include "tests/support/formdriver.h"
 #include "tests/support/sketchprobe.h"
 
@@ -59,12 +60,7 @@ const QStringList Fresh = list({"0", "0", "0", "0", "0", ""});
 void TestFigures::calculators_data()
 {
     // clang-format off
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QStringList>("before"); // txtSt1, txtSt2, txtSt3, Text1, Text2, txtRes
-    QTest::addColumn<QStringList>("prompts");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QString>("caption");
+    addCalculatorRunColumns();
     QTest::addColumn<QString>("marker");
     QTest::addColumn<QStringList>("sketches");
     const QStringList none;
@@ -156,21 +152,13 @@ void TestFigures::calculators_data()
 
 void TestFigures::calculators()
 {
-    QFETCH(QString, control);
-    QFETCH(QStringList, before);
-    QFETCH(QStringList, prompts);
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, after);
-    QFETCH(QString, caption);
     QFETCH(QString, marker);
     QFETCH(QStringList, sketches);
 
     FormDriver form;
-    form.runScripted(control, before, prompts, answers);
+    checkCalculatorRun(form);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(form.boxTexts(), after);
-    QCOMPARE(form.caption(), caption);
     QCOMPARE(describeMarker(*form.panel().marker), marker);
     QCOMPARE(sketchprobe::drawn(form.panel().canvas->marks()), sketches);
     QCOMPARE(form.dialogs.warnings(), QStringList());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Heron's formula with its one-shot side checks, from the option button and the menu.
+#include "tests/support/calculatorrun.h"
 #include "tests/support/formdriver.h"
 
 #include <QLocale>
@@ -40,12 +41,7 @@ const char *const ThirdOverHalf = "третья  сторона треуголь
 void TestHeron::sequences_data()
 {
     // clang-format off
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QStringList>("before"); // txtSt1, txtSt2, txtSt3, Text1, Text2, txtRes
-    QTest::addColumn<QStringList>("prompts");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QStringList>("after");
-    QTest::addColumn<QString>("caption");
+    addCalculatorRunColumns();
     QTest::addColumn<float>("p");
 
     QTest::newRow("Option6 3, 4 and 5")
@@ -91,20 +87,12 @@ void TestHeron::sequences_data()
 
 void TestHeron::sequences()
 {
-    QFETCH(QString, control);
-    QFETCH(QStringList, before);
-    QFETCH(QStringList, prompts);
-    QFETCH(QStringList, answers);
-    QFETCH(QStringList, after);
-    QFETCH(QString, caption);
     QFETCH(float, p);
 
     FormDriver form;
-    form.runScripted(control, before, prompts, answers);
+    checkCalculatorRun(form);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(form.boxTexts(), after);
-    QCOMPARE(form.caption(), caption);
     QCOMPARE(form.values().p, p);
     QCOMPARE(form.dialogs.warnings(), QStringList());
 }

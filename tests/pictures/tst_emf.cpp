@@ -5,6 +5,7 @@
 #include "pictures/metafile/metafile.h"
 #include "tests/support/emfpluswriter.h"
 #include "tests/support/emfwriter.h"
+#include "tests/support/metafilechecks.h"
 #include "tests/support/pictureprobe.h"
 
 #include <QTest>
@@ -644,7 +645,7 @@ void TestEmf::refusals_data()
     QTest::addColumn<QString>("reason");
     const QString nothing = QStringLiteral("в метафайле нет ни одной видимой фигуры, рисовать нечего");
     const QString noSize = QStringLiteral("в метафайле не указан размер рисунка");
-    const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+    const QString tooLarge = QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("frame of no width") << EmfWriter({0, 0, 0, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
     QTest::newRow("frame turned inside out") << EmfWriter({100, 0, -50, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << noSize;
     QTest::newRow("wider than the cap") << EmfWriter({0, 0, 433600, 2540}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes() << tooLarge;
@@ -677,9 +678,7 @@ void TestEmf::refusals()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY(picture.image.isNull());
-    QCOMPARE(picture.error, reason);
+    checkRefusal(data, reason);
 }
 
 void TestEmf::truncatedAtEveryRecordBoundary_data()
@@ -716,15 +715,7 @@ void TestEmf::damagedRecordSizeEndsPlayback()
     QByteArray data = w.bytes();
     const qsizetype blueRectangle = at[at.size() - 3];
     patchU32(data, blueRectangle + 4, size);
-
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    const QString problems = checkProbes(picture.image, {{{24, 48}, kRed}, {{72, 48}, kNothing}});
-    QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    QCOMPARE(picture.notice, metafile::messages::brokenAfterDrawing());
-    const metafile::Picture cut = metafile::render(w.bytes().left(blueRectangle));
-    QCOMPARE(cut.image, picture.image);
-    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
+    checkPlaybackEndsAtDamagedRecord(data, w.bytes().left(blueRectangle), {{{24, 48}, kRed}, {{72, 48}, kNothing}});
 }
 
 void TestEmf::paintingStopsWhenItsWorkIsSpent()
@@ -736,11 +727,7 @@ void TestEmf::paintingStopsWhenItsWorkIsSpent()
     for (int i = 0; i < 40; ++i)
         w.rectangle(0, 0, 16384, 4096);
     w.brush(3, 0, kWhite).select(3).rectangle(0, 0, 16384, 4096);
-    const metafile::Picture picture = metafile::render(w.bytes());
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    QCOMPARE(picture.image.size(), QSize(16384, 4096));
-    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
-    QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
+    checkPaintedUntilTheWorkRanOut(w.bytes());
 }
 
 void TestEmf::workBudgetAtItsValue_data()
@@ -776,14 +763,9 @@ void TestEmf::workBudgetAtItsValue()
 void TestEmf::everyTryAtAPictureSharesItsWork_data()
 {
     // clang-format off
-    // Each rectangle of the first try's open path costs a record and five points; the
-    // EMF+ part, tried next, fills the picture red with what work the first try left.
-    QTest::addColumn<int>("rectangles");
-    QTest::addColumn<bool>("drawn");
-    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
-    const int all = int(metafile::kPaintBudget / rectangle);
-    QTest::newRow("work enough left for the second try") << all - 60 << true;
-    QTest::newRow("too little left for the second try") << all - 2 << false;
+    // The first try's open path spends the work; the EMF+ part, tried next, fills the
+    // picture red with what work the first try left.
+    addSecondTryRows(QStringLiteral("second try"));
     // clang-format on
 }
 
@@ -791,14 +773,7 @@ void TestEmf::everyTryAtAPictureSharesItsWork()
 {
     QFETCH(int, rectangles);
     QFETCH(bool, drawn);
-    const metafile::Picture picture = metafile::render(plainTryThenEmfPlus(rectangles));
-    if (drawn) {
-        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-        QCOMPARE(picture.image.pixel(48, 48), kRed);
-    } else {
-        QVERIFY(picture.image.isNull());
-        QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
-    }
+    checkSecondTry(plainTryThenEmfPlus(rectangles), drawn, {{48, 48}, kRed});
 }
 
 void TestEmf::smoothingIsCharged_data()
@@ -1042,7 +1017,8 @@ void TestEmf::pastTheCapsOnlyWhatCanShowIsDrawn()
         metafile::render(EmfWriter({0, 0, 2540000, 2540000}).brush(1, 0, kRed).select(1).rectangle(0, 0, 9, 9).bytes(),
                          QSize(20000, 20000))
             .error,
-        QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего"));
+        QStringLiteral(
+            "рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего"));
 }
 
 void TestEmf::extremeCoordinatesAndTransformsStayInside_data()

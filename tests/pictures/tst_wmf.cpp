@@ -3,6 +3,7 @@
 #include "pictures/metafile/messages.h"
 #include "pictures/metafile/metafile.h"
 #include "tests/support/emfwriter.h"
+#include "tests/support/metafilechecks.h"
 #include "tests/support/pictureprobe.h"
 #include "tests/support/wmfwriter.h"
 
@@ -466,12 +467,7 @@ void TestWmf::carriedEnhancedMetafileSharesItsWork_data()
     // The EMF the WMF carries spends its work on an open path of rectangles that is never
     // painted, so it draws nothing; the WMF's own records, tried next, fill the left half
     // blue with what work the EMF left.
-    QTest::addColumn<int>("rectangles");
-    QTest::addColumn<bool>("drawn");
-    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
-    const int all = int(metafile::kPaintBudget / rectangle);
-    QTest::newRow("work enough left for the WMF's own records") << all - 60 << true;
-    QTest::newRow("too little left for the WMF's own records") << all - 2 << false;
+    addSecondTryRows(QStringLiteral("WMF's own records"));
     // clang-format on
 }
 
@@ -493,14 +489,7 @@ void TestWmf::carriedEnhancedMetafileSharesItsWork()
                                 .select(1)
                                 .rectangle(0, 0, 48, 96)
                                 .bytes();
-    const metafile::Picture picture = metafile::render(data);
-    if (drawn) {
-        QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-        QCOMPARE(picture.image.pixel(24, 48), kBlue);
-    } else {
-        QVERIFY(picture.image.isNull());
-        QCOMPARE(picture.error, metafile::messages::tooMuchBeforeDrawing());
-    }
+    checkSecondTry(data, drawn, {{24, 48}, kBlue});
 }
 
 void TestWmf::bitmaps_data()
@@ -594,14 +583,14 @@ void TestWmf::refusals_data()
     QTest::newRow("no size, and no record that draws") << WmfWriter().brush(0, kRed).select(0).bytes() << nothing;
     QTest::newRow("no size, and what it covers is past the cap")
         << WmfWriter().mapMode(2).brush(0, kRed).select(0).rectangle(-30000, 0, 30000, -100).bytes()
-        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("wider than the cap") << filled(kRed).placeable({0, 0, 16385, 10}, 96).rectangle(0, 0, 5, 5).bytes()
-                                        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+                                        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("a row past 64 million pixels") << filled(kRed).placeable({0, 0, 8192, 8193}, 96).rectangle(0, 0, 5, 5).bytes()
-                                                  << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+                                                  << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("more pixels than the cap")
         << filled(kRed).placeable({0, 0, 9000, 9000}, 96).rectangle(0, 0, 5, 5).bytes()
-        << QStringLiteral("рисунок слишком велик: больше 16384 точек по стороне или 64 миллионов точек всего");
+        << QStringLiteral("рисунок слишком велик: больше 16\u00A0384 точек по стороне или 67\u00A0108\u00A0864 точек всего");
     QTest::newRow("header only") << canvas().bytes() << nothing;
     QTest::newRow("only a shape outside the picture") << filled(kRed).rectangle(200, 200, 300, 300).bytes() << nothing;
     QTest::newRow("only a null pen and brush") << canvas().pen(kNullPen, 0, 0).select(0).brush(kNullBrush, 0).select(1)
@@ -615,9 +604,7 @@ void TestWmf::refusals()
 {
     QFETCH(QByteArray, data);
     QFETCH(QString, reason);
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY(picture.image.isNull());
-    QCOMPARE(picture.error, reason);
+    checkRefusal(data, reason);
 }
 
 void TestWmf::truncatedAtEveryRecordBoundary_data()
@@ -657,17 +644,11 @@ void TestWmf::damagedRecordSizeEndsPlayback()
     QByteArray data = w.bytes();
     const qsizetype blueRectangle = at[at.size() - 3];
     patchU32(data, blueRectangle, size);
+    checkPlaybackEndsAtDamagedRecord(data, w.bytes().left(blueRectangle), {{{25, 50}, kRed}, {{75, 50}, kNothing}});
+    if (QTest::currentTestFailed())
+        return;
 
-    const metafile::Picture picture = metafile::render(data);
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    const QString problems = checkProbes(picture.image, {{{25, 50}, kRed}, {{75, 50}, kNothing}});
-    QVERIFY2(problems.isEmpty(), qPrintable(problems));
-    QCOMPARE(picture.notice, metafile::messages::brokenAfterDrawing());
-
-    // Cut just before that record, the same picture; cut inside the first rectangle, none.
-    const metafile::Picture cut = metafile::render(w.bytes().left(blueRectangle));
-    QCOMPARE(cut.image, picture.image);
-    QCOMPARE(cut.notice, metafile::messages::brokenAfterDrawing());
+    // Cut inside the first rectangle, no picture.
     const metafile::Picture none = metafile::render(w.bytes().left(at[at.size() - 6] + 10));
     QCOMPARE(none.error, QStringLiteral("файл повреждён: он обрывается раньше, чем нарисована хоть одна фигура"));
 }
@@ -734,11 +715,7 @@ void TestWmf::paintingStopsWhenItsWorkIsSpent()
     for (int i = 0; i < 40; ++i)
         w.rectangle(0, 0, 16384, 4096);
     w.brush(0, kWhite).select(2).rectangle(0, 0, 16384, 4096);
-    const metafile::Picture picture = metafile::render(w.bytes());
-    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
-    QCOMPARE(picture.image.size(), QSize(16384, 4096));
-    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
-    QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
+    checkPaintedUntilTheWorkRanOut(w.bytes());
 }
 
 QTEST_MAIN(TestWmf)
