@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "playback.h"
 
+#include "arcpath.h"
 #include "blitting.h"
 #include "caps.h"
 #include "dib.h"
@@ -72,18 +73,14 @@ QImage Playback::finish()
 
 QPointF Playback::toPixels(QPointF logical) const
 {
-    const QPointF p = transform().map(logical);
-    return {clampCoordinate(p.x()), clampCoordinate(p.y())};
+    return clampPoint(transform().map(logical));
 }
 
 QPainterPath Playback::toPixels(const QPainterPath &logical) const
 {
     const QTransform t = transform();
     QPainterPath mapped = isFinite(t) ? t.map(logical) : QPainterPath();
-    for (int i = 0; i < mapped.elementCount(); ++i) {
-        const QPainterPath::Element e = mapped.elementAt(i);
-        mapped.setElementPositionAt(i, clampCoordinate(e.x), clampCoordinate(e.y));
-    }
+    clampPath(mapped);
     return mapped;
 }
 
@@ -427,14 +424,10 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         sweep += 360;
     }
 
-    QPainterPath path;
     switch (kind) {
-    case ArcKind::Arc:
-        path.arcMoveTo(r, from);
-        path.arcTo(r, from, sweep);
-        shape(path, false, true);
-        break;
-    case ArcKind::ArcTo:
+    case ArcKind::Arc: shape(arcPath(r, from, sweep, ArcShape::Arc), false, true); break;
+    case ArcKind::ArcTo: {
+        QPainterPath path;
         path.moveTo(dc().current);
         path.arcTo(r, from, sweep);
         dc().current = path.currentPosition();
@@ -443,18 +436,9 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         else
             paint(toPixels(path), false, true);
         break;
-    case ArcKind::Pie:
-        path.moveTo(c);
-        path.arcTo(r, from, sweep);
-        path.closeSubpath();
-        shape(path, true, true);
-        break;
-    case ArcKind::Chord:
-        path.arcMoveTo(r, from);
-        path.arcTo(r, from, sweep);
-        path.closeSubpath();
-        shape(path, true, true);
-        break;
+    }
+    case ArcKind::Pie: shape(arcPath(r, from, sweep, ArcShape::Pie), true, true); break;
+    case ArcKind::Chord: shape(arcPath(r, from, sweep, ArcShape::Chord), true, true); break;
     }
 }
 
