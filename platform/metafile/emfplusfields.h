@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "caps.h"
 #include "recordreader.h"
 
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 // How the EMF+ player reads the numbers of its records' own fields (objects have theirs,
@@ -23,6 +25,21 @@ inline QTransform readTransform(RecordReader &r)
     double m[6];
     for (double &v : m)
         v = finiteField(r.f32());
+    return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+}
+
+// An object's float, held besides within a reach far past any picture: objects are
+// combined and cut before they are mapped to it.
+inline double objectField(float v)
+{
+    return std::isfinite(v) ? std::clamp(double(v), -kMaxCoordinate * 64, kMaxCoordinate * 64) : 0;
+}
+
+inline QTransform readObjectTransform(RecordReader &r)
+{
+    double m[6];
+    for (double &v : m)
+        v = objectField(r.f32());
     return QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
 }
 

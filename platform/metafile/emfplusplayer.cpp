@@ -163,6 +163,11 @@ void EmfPlusPlayer::fillOrStroke(const QPainterPath &world, bool filled, std::ui
         stroke(world, *pen);
 }
 
+const QRegion *EmfPlusPlayer::paintClip() const
+{
+    return m_state.clip ? &m_state.clipRegion : nullptr;
+}
+
 QBrush EmfPlusPlayer::brushFor(std::uint16_t flags, std::uint32_t value) const
 {
     if (flags & emfplus::ColourBrush)
@@ -305,8 +310,7 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
 
 void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double work)
 {
-    QPainter *painter = m_canvas.plusPainter();
-    if (!painter || pixels.isEmpty())
+    if (!m_canvas.plusPaintable() || pixels.isEmpty())
         return;
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     const QRectF window = picture.adjusted(-8, -8, 8, 8);
@@ -318,15 +322,10 @@ void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double
     }
     if (!m_canvas.plusSpend(work))
         return;
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->setRenderHint(QPainter::Antialiasing, m_state.smooth);
-    if (m_state.clip)
-        painter->setClipRegion(m_state.clipRegion);
-    else
-        painter->setClipping(false);
-    painter->fillPath(pixels, brush);
-    painter->restore();
+    m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::Antialiasing, m_state.smooth);
+        painter.fillPath(pixels, brush);
+    });
     QRectF shown = pixels.boundingRect();
     if (m_state.clip)
         shown &= m_state.clip->boundingRect();
@@ -335,9 +334,8 @@ void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double
 
 void EmfPlusPlayer::paintImage(const QImage &image, const QRectF &source, const QTransform &sourceToWorld)
 {
-    QPainter *painter = m_canvas.plusPainter();
     const QTransform full = sourceToWorld * total();
-    if (!painter || !isFinite(full))
+    if (!m_canvas.plusPaintable() || !isFinite(full))
         return;
     QRectF visible = source.normalized() & QRectF(image.rect());
     if (visible.isEmpty())
@@ -360,16 +358,11 @@ void EmfPlusPlayer::paintImage(const QImage &image, const QRectF &source, const 
     }
     if (!bounds.intersects(window) || !m_canvas.plusSpend(kRecordWork + area(bounds & picture)))
         return;
-    painter->save();
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
-    if (m_state.clip)
-        painter->setClipRegion(m_state.clipRegion);
-    else
-        painter->setClipping(false);
-    painter->setTransform(full);
-    painter->drawImage(visible, image, visible);
-    painter->restore();
+    m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        painter.setTransform(full);
+        painter.drawImage(visible, image, visible);
+    });
     m_canvas.plusDrawn(bounds);
 }
 

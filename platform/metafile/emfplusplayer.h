@@ -153,6 +153,8 @@ private:
     // A fill record fills with its brush; a draw record strokes with the pen its flags name.
     void fillOrStroke(const QPainterPath &world, bool filled, std::uint16_t flags, std::uint32_t brush);
     void paintPixels(QPainterPath pixels, const QBrush &brush, double work);
+    // The clip painting takes, in picture pixels; null where nothing is clipped.
+    const QRegion *paintClip() const;
     void setClip(const QPainterPath &pixels, int mode);
     void paintImage(const QImage &image, const QRectF &source, const QTransform &sourceToWorld);
     bool afford(qint64 pixels);

@@ -55,7 +55,7 @@ std::optional<EmfPlusPlayer::TextStyle> EmfPlusPlayer::textStyle(std::uint16_t f
 {
     const PlusFont *font = objectAt<PlusFont>(emfplus::objectIdOf(flags));
     const std::uint32_t brushValue = r.u32();
-    if (!r.ok() || !font || !m_canvas.plusPainter())
+    if (!r.ok() || !font || !m_canvas.plusPaintable())
         return std::nullopt;
     const QBrush brush = brushFor(flags, brushValue);
     const QTransform t = total();
@@ -82,18 +82,13 @@ std::optional<EmfPlusPlayer::TextStyle> EmfPlusPlayer::textStyle(std::uint16_t f
 
 void EmfPlusPlayer::paintText(const TextStyle &style, const std::function<QRectF(QPainter &)> &draw)
 {
-    QPainter *painter = m_canvas.plusPainter();
-    painter->save();
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    if (m_state.clip)
-        painter->setClipRegion(m_state.clipRegion);
-    else
-        painter->setClipping(false);
-    painter->setFont(style.font);
-    painter->setPen(QPen(style.brush, 1));
-    const QRectF drawn = draw(*painter);
-    painter->restore();
+    QRectF drawn;
+    m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        painter.setFont(style.font);
+        painter.setPen(QPen(style.brush, 1));
+        drawn = draw(painter);
+    });
     if (!drawn.isEmpty())
         m_canvas.plusDrawn(drawn);
 }

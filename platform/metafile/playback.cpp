@@ -131,10 +131,26 @@ void Playback::noteDrawn(const QRectF &pixels)
 
 void Playback::applyClip()
 {
-    if (dc().hasClip)
-        m_painter->setClipRegion(dc().clip);
+    clipPainter(dc().hasClip ? &dc().clip : nullptr);
+}
+
+void Playback::clipPainter(const QRegion *clip)
+{
+    if (clip)
+        m_painter->setClipRegion(*clip);
     else
         m_painter->setClipping(false);
+}
+
+void Playback::paintOwn(const QRegion *clip, const std::function<void(QPainter &)> &draw)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    clipPainter(clip);
+    draw(*m_painter);
+    m_painter->restore();
 }
 
 QPen Playback::makePen() const
