@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The numbers of EMF+ (GDI+ drawing carried in an enhanced metafile's comments): its record
@@ -36,6 +37,11 @@ enum class RecordType : std::uint16_t {
 
 // Every record begins with its type, flags, size and data size, 12 bytes.
 inline constexpr std::uint32_t RecordHeaderSize = 12;
+// The slots of the object table, which the low byte of a record's flags names.
+inline constexpr int ObjectSlots = 64;
+// A rectangle's bytes: four floats, or four 16-bit integers where points are compressed.
+inline constexpr int RectSize = 16;
+inline constexpr int CompressedRectSize = 8;
 
 // The flags of a record. The high bits mean one thing in each family of records; the low
 // byte names the object a record uses, or in SetPageTransform the page unit.
@@ -76,9 +82,14 @@ enum Unit : int { World = 0, Display = 1, Pixel = 2, Point = 3, Inch = 4, Docume
 inline constexpr std::uint32_t CmapLookup = 0x1;      // characters, not the font's glyph numbers
 inline constexpr std::uint32_t RealizedAdvance = 0x4; // the first position, then the font's advances
 
-// The longest string DrawString and DrawDriverString draw; a record may claim more, and
-// what follows is not read.
+// A glyph of DrawDriverString: its character, then its position as two floats.
+inline constexpr int DriverGlyphSize = 2 + 8;
+
+// Bounds of our own on what a stream holds. The longest string DrawString and
+// DrawDriverString draw: a record may claim more, and what follows is not read. The most
+// states saved at once: Save and BeginContainer past it save nothing.
 inline constexpr std::int64_t MaxStringLength = 32768;
+inline constexpr std::size_t MaxSavedStates = 4096;
 
 enum BrushType : std::uint32_t {
     SolidColor = 0,

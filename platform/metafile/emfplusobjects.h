@@ -14,7 +14,7 @@
 
 namespace metafile {
 
-// The objects an EMF+ stream defines in its table of 64 slots, as they are drawn with: a
+// The objects an EMF+ stream defines in its table of slots (emfplus::ObjectSlots), as they are drawn with: a
 // brush or path in world units, a pen with its width in its own unit.
 struct PlusPen {
     double width = 1;

@@ -162,7 +162,7 @@ private:
     EmfPlusCanvas &m_canvas;
     State m_state;
     std::vector<std::pair<std::uint32_t, State>> m_saved;
-    std::array<PlusObject, 64> m_objects;
+    std::array<PlusObject, emfplus::ObjectSlots> m_objects;
     QSizeF m_dpi{96, 96};
     bool m_started = false;
     bool m_plainWanted = false;

@@ -73,7 +73,7 @@ void EmfPlusPlayer::rects(std::uint16_t flags, RecordReader &r, bool filled)
     const bool small = compressed(flags);
     const std::uint32_t brush = filled ? r.u32() : 0;
     const qint64 count = r.u32();
-    if (!r.ok() || count * (small ? 8 : 16) > r.remaining())
+    if (!r.ok() || count * (small ? emfplus::CompressedRectSize : emfplus::RectSize) > r.remaining())
         return;
     QPainterPath path;
     for (qint64 i = 0; i < count; ++i)

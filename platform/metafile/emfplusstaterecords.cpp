@@ -97,7 +97,7 @@ void EmfPlusPlayer::beginContainer(std::uint16_t, RecordReader &r)
 void EmfPlusPlayer::pushState(const QTransform &container, RecordReader &r)
 {
     const std::uint32_t index = r.u32();
-    if (!r.ok() || m_saved.size() >= 4096)
+    if (!r.ok() || m_saved.size() >= emfplus::MaxSavedStates)
         return;
     m_saved.emplace_back(index, m_state);
     m_state.world = container * m_state.world;

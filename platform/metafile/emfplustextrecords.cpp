@@ -144,7 +144,8 @@ void EmfPlusPlayer::drawDriverString(std::uint16_t flags, RecordReader &r)
         const std::uint32_t options = r.u32();
         const std::uint32_t matrixPresent = r.u32();
         const qint64 count = r.u32();
-        if (!r.ok() || count <= 0 || count > emfplus::MaxStringLength || count * 10 > r.remaining())
+        if (!r.ok() || count <= 0 || count > emfplus::MaxStringLength
+            || count * emfplus::DriverGlyphSize > r.remaining())
             return QRectF();
         QString text;
         for (qint64 i = 0; i < count; ++i)
