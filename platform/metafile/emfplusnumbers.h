@@ -65,6 +65,11 @@ inline constexpr int objectTypeOf(std::uint16_t flags)
 {
     return (flags >> 8) & 0x7F;
 }
+// SetPageTransform's unit, where other records name an object.
+inline constexpr int pageUnitOf(std::uint16_t flags)
+{
+    return flags & ObjectIdMask;
+}
 // How a clipping record combines its shape with the clip (CombineMode).
 inline constexpr int combineModeOf(std::uint16_t flags)
 {

@@ -49,7 +49,9 @@ private:
         bool smooth = true;
     };
 
-    // What a record of each type does: one function a record, grouped below by family.
+    // What a record of each type does: one function a record, grouped below by family, and
+    // defined in a file a family (emfplusstaterecords.cpp, emfplusshaperecords.cpp,
+    // emfplustextrecords.cpp, emfplusimagerecords.cpp).
     using RecordFunction = void (EmfPlusPlayer::*)(std::uint16_t flags, RecordReader &r);
     struct RecordEntry {
         emfplus::RecordType type;
@@ -128,8 +130,11 @@ private:
         double scale; // world units to pixels
     };
     std::optional<TextStyle> textStyle(std::uint16_t flags, RecordReader &r);
-    // Paints text in its style; draw returns what it painted, in picture pixels.
-    void paintText(const TextStyle &style, const std::function<QRectF(QPainter &)> &draw);
+    // Text of this many characters whose run lies within bounds, in picture pixels: painted
+    // by draw with the painter set to its style, if any of it can show and the picture
+    // can pay for it.
+    void paintText(const TextStyle &style, qsizetype characters, const QRectF &bounds,
+                   const std::function<void(QPainter &)> &draw);
 
     // Images.
     void drawImage(std::uint16_t flags, RecordReader &r);

@@ -62,7 +62,7 @@ void EmfPlusPlayer::setPageTransform(std::uint16_t flags, RecordReader &r)
 {
     const double scale = finiteField(r.f32());
     if (r.ok() && scale > 0) {
-        m_state.pageUnit = flags & emfplus::ObjectIdMask; // the low byte is the unit here
+        m_state.pageUnit = emfplus::pageUnitOf(flags);
         m_state.pageScale = scale;
     }
 }

@@ -80,17 +80,20 @@ std::optional<EmfPlusPlayer::TextStyle> EmfPlusPlayer::textStyle(std::uint16_t f
     return TextStyle{qfont, brush, t, s};
 }
 
-void EmfPlusPlayer::paintText(const TextStyle &style, const std::function<QRectF(QPainter &)> &draw)
+void EmfPlusPlayer::paintText(const TextStyle &style, qsizetype characters, const QRectF &bounds,
+                              const std::function<void(QPainter &)> &draw)
 {
-    QRectF drawn;
+    const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
+    if (!bounds.intersects(picture.adjusted(-8, -8, 8, 8))
+        || !m_canvas.plusSpend(4 * kRecordWork + kPointWork * characters + area(bounds & picture)))
+        return;
     m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(style.font);
         painter.setPen(QPen(style.brush, 1));
-        drawn = draw(painter);
+        draw(painter);
     });
-    if (!drawn.isEmpty())
-        m_canvas.plusDrawn(drawn);
+    m_canvas.plusDrawn(bounds & picture);
 }
 
 void EmfPlusPlayer::drawString(std::uint16_t flags, RecordReader &r)
@@ -98,38 +101,33 @@ void EmfPlusPlayer::drawString(std::uint16_t flags, RecordReader &r)
     const std::optional<TextStyle> style = textStyle(flags, r);
     if (!style)
         return;
+    const std::uint32_t formatId = r.u32();
+    const qint64 length = r.u32();
+    const QRectF layout = EmfPlusObjects::rect(r, false);
+    const QByteArrayView chars = r.bytes(std::min<qint64>(length, emfplus::MaxStringLength) * 2);
+    if (!r.ok())
+        return;
+    const QString text =
+        withoutUnshowable(QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2));
+    const PlusStringFormat *format = objectAt<PlusStringFormat>(formatId);
+    int align = alignmentOf(format);
+    // The box at its corner on the picture, turned as the world turns it, in pixels.
     const QTransform &t = style->total;
     const double s = style->scale;
-    const QFontMetricsF metrics(style->font);
-    const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
-    paintText(*style, [&](QPainter &painter) {
-        const std::uint32_t formatId = r.u32();
-        const qint64 length = r.u32();
-        const QRectF layout = EmfPlusObjects::rect(r, false);
-        const QByteArrayView chars = r.bytes(std::min<qint64>(length, emfplus::MaxStringLength) * 2);
-        if (!r.ok())
-            return QRectF();
-        const QString text =
-            withoutUnshowable(QString::fromUtf16(reinterpret_cast<const char16_t *>(chars.data()), chars.size() / 2));
-        const PlusStringFormat *format = objectAt<PlusStringFormat>(formatId);
-        int align = alignmentOf(format);
-        // The box at its corner on the picture, turned as the world turns it, in pixels.
-        const QPointF corner = clampPoint(t.map(layout.topLeft()));
-        QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate),
-                   std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
-        const bool unbounded = !(box.width() > 0) || !(box.height() > 0);
-        if (unbounded)
-            box.setSize(QSizeF(metrics.horizontalAdvance(text) + 1, metrics.height() * (text.count(u'\n') + 1)));
-        else if (!(format && format->noWrap))
-            align |= Qt::TextWordWrap;
-        const QTransform toPicture = QTransform::fromTranslate(corner.x(), corner.y()) * upright(t);
-        const QRectF bounds = toPicture.mapRect(box);
-        if (!bounds.intersects(picture.adjusted(-8, -8, 8, 8))
-            || !m_canvas.plusSpend(4 * kRecordWork + kPointWork * text.size() + area(bounds & picture)))
-            return QRectF();
+    const QPointF corner = clampPoint(t.map(layout.topLeft()));
+    QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate),
+               std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
+    const bool unbounded = !(box.width() > 0) || !(box.height() > 0);
+    if (unbounded) {
+        const QFontMetricsF metrics(style->font);
+        box.setSize(QSizeF(metrics.horizontalAdvance(text) + 1, metrics.height() * (text.count(u'\n') + 1)));
+    } else if (!(format && format->noWrap)) {
+        align |= Qt::TextWordWrap;
+    }
+    const QTransform toPicture = QTransform::fromTranslate(corner.x(), corner.y()) * upright(t);
+    paintText(*style, text.size(), toPicture.mapRect(box), [&](QPainter &painter) {
         painter.setTransform(toPicture);
         painter.drawText(box, align, text);
-        return bounds;
     });
 }
 
@@ -138,47 +136,42 @@ void EmfPlusPlayer::drawDriverString(std::uint16_t flags, RecordReader &r)
     const std::optional<TextStyle> style = textStyle(flags, r);
     if (!style)
         return;
+    const std::uint32_t options = r.u32();
+    const std::uint32_t matrixPresent = r.u32();
+    const qint64 count = r.u32();
+    if (!r.ok() || count <= 0 || count > emfplus::MaxStringLength || count * emfplus::DriverGlyphSize > r.remaining())
+        return;
+    QString text;
+    for (qint64 i = 0; i < count; ++i)
+        text.append(QChar(r.u16()));
+    text = withoutUnshowable(text);
+    QList<QPointF> positions;
+    for (qint64 i = 0; i < count; ++i) {
+        const double x = finiteField(r.f32());
+        positions.append(QPointF(x, finiteField(r.f32())));
+    }
+    QTransform extra;
+    if (matrixPresent)
+        extra = emfplus::readTransform(r);
+    // Glyph numbers of the font are no characters; only a string given as characters is drawn.
+    if (!r.ok() || !(options & emfplus::CmapLookup))
+        return;
+    // Each glyph at its own place on the picture, the letters turned as the world turns them.
+    const QTransform full = extra * style->total;
+    const QTransform turn = upright(full);
+    const QTransform back = turn.inverted();
+    QList<QPointF> at;
+    QRectF bounds;
+    for (const QPointF &p : positions) {
+        at.append(back.map(clampPoint(full.map(p))));
+        bounds |= QRectF(clampPoint(full.map(p)), QSizeF(1, 1));
+    }
+    // Else the first position and the font's own advances.
+    const bool each = !(options & emfplus::RealizedAdvance);
     const QFontMetricsF metrics(style->font);
-    const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
-    paintText(*style, [&](QPainter &painter) {
-        const std::uint32_t options = r.u32();
-        const std::uint32_t matrixPresent = r.u32();
-        const qint64 count = r.u32();
-        if (!r.ok() || count <= 0 || count > emfplus::MaxStringLength
-            || count * emfplus::DriverGlyphSize > r.remaining())
-            return QRectF();
-        QString text;
-        for (qint64 i = 0; i < count; ++i)
-            text.append(QChar(r.u16()));
-        text = withoutUnshowable(text);
-        QList<QPointF> positions;
-        for (qint64 i = 0; i < count; ++i) {
-            const double x = finiteField(r.f32());
-            positions.append(QPointF(x, finiteField(r.f32())));
-        }
-        QTransform extra;
-        if (matrixPresent)
-            extra = emfplus::readTransform(r);
-        // Glyph numbers of the font are no characters; only a string given as characters is drawn.
-        if (!r.ok() || !(options & emfplus::CmapLookup))
-            return QRectF();
-        // Each glyph at its own place on the picture, the letters turned as the world turns them.
-        const QTransform full = extra * style->total;
-        const QTransform turn = upright(full);
-        const QTransform back = turn.inverted();
-        QList<QPointF> at;
-        QRectF bounds;
-        for (const QPointF &p : positions) {
-            at.append(back.map(clampPoint(full.map(p))));
-            bounds |= QRectF(clampPoint(full.map(p)), QSizeF(1, 1));
-        }
-        // Else the first position and the font's own advances.
-        const bool each = !(options & emfplus::RealizedAdvance);
-        const double reach = metrics.height() + (each ? metrics.maxWidth() : metrics.horizontalAdvance(text));
-        bounds.adjust(-reach, -reach, reach, reach);
-        if (!bounds.intersects(picture.adjusted(-8, -8, 8, 8))
-            || !m_canvas.plusSpend(4 * kRecordWork + kPointWork * text.size() + area(bounds & picture)))
-            return QRectF();
+    const double reach = metrics.height() + (each ? metrics.maxWidth() : metrics.horizontalAdvance(text));
+    bounds.adjust(-reach, -reach, reach, reach);
+    paintText(*style, text.size(), bounds, [&](QPainter &painter) {
         painter.setTransform(turn);
         if (each) {
             for (qsizetype i = 0; i < text.size(); ++i)
@@ -186,7 +179,6 @@ void EmfPlusPlayer::drawDriverString(std::uint16_t flags, RecordReader &r)
         } else {
             painter.drawText(at[0], text);
         }
-        return bounds & picture;
     });
 }
 
