@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
@@ -41,6 +42,81 @@ QBrush hatchBrush(std::uint32_t style, const QColor &fore, const QColor &back)
     return QBrush(tile);
 }
 
+// A gradient along the top of its rectangle, in two colours or in preset stops.
+QBrush linearGradient(RecordReader &r)
+{
+    const std::uint32_t flags = r.u32();
+    const std::int32_t wrap = r.i32();
+    const QRectF box = EmfPlusObjects::rect(r, false);
+    const QColor start = EmfPlusObjects::colour(r.u32()), end = EmfPlusObjects::colour(r.u32());
+    r.skip(8);
+    QTransform t;
+    if (flags & emfplus::BrushDataTransform)
+        t = readObjectTransform(r);
+    QLinearGradient gradient(box.topLeft(), box.topRight());
+    gradient.setSpread(spreadFor(wrap));
+    gradient.setColorAt(0, start);
+    gradient.setColorAt(1, end);
+    if (flags & emfplus::BrushDataPresetColors) {
+        const qint64 count = r.u32();
+        if (count > 0 && count <= 256 && count * 8 <= r.remaining()) {
+            QList<double> positions;
+            for (qint64 i = 0; i < count; ++i)
+                positions.append(objectField(r.f32()));
+            QGradientStops stops;
+            for (qint64 i = 0; i < count; ++i)
+                stops.append({std::clamp(positions[i], 0.0, 1.0), EmfPlusObjects::colour(r.u32())});
+            gradient.setStops(stops);
+        }
+    }
+    QBrush result(gradient);
+    result.setTransform(t);
+    return r.ok() ? result : QBrush(start);
+}
+
+// A gradient from a centre out to a boundary.
+QBrush pathGradient(RecordReader &r)
+{
+    const std::uint32_t flags = r.u32();
+    const std::int32_t wrap = r.i32();
+    const QColor centreColour = EmfPlusObjects::colour(r.u32());
+    const double cx = objectField(r.f32()), cy = objectField(r.f32());
+    const qint64 count = r.u32();
+    if (!r.ok() || count > 4096 || count * 4 > r.remaining())
+        return QBrush(centreColour);
+    QColor surround = centreColour;
+    for (qint64 i = 0; i < count; ++i) {
+        const QColor c = EmfPlusObjects::colour(r.u32());
+        if (i == 0)
+            surround = c;
+    }
+    QPolygonF boundary;
+    if (flags & emfplus::BrushDataPath) {
+        const qint64 size = r.i32();
+        RecordReader inner(r.bytes(size));
+        boundary = EmfPlusObjects::path(inner).toFillPolygon();
+    } else {
+        const qint64 points = r.i32();
+        boundary = EmfPlusObjects::points(r, points, 0);
+    }
+    QTransform t;
+    if (flags & emfplus::BrushDataTransform)
+        t = readObjectTransform(r);
+    // The colour runs from the centre out to the boundary; a circle through the farthest
+    // boundary point is near enough for the ellipses and rectangles writers use.
+    const QPointF centre(cx, cy);
+    double radius = 0;
+    for (const QPointF &p : boundary)
+        radius = std::max(radius, std::hypot(p.x() - cx, p.y() - cy));
+    QRadialGradient gradient(centre, radius > 0 ? radius : 1);
+    gradient.setSpread(spreadFor(wrap));
+    gradient.setColorAt(0, centreColour);
+    gradient.setColorAt(1, surround);
+    QBrush result(gradient);
+    result.setTransform(t);
+    return result;
+}
+
 } // namespace
 
 QBrush EmfPlusObjects::brush(RecordReader &r, const Decoding &decoding)
@@ -55,75 +131,8 @@ QBrush EmfPlusObjects::brush(RecordReader &r, const Decoding &decoding)
         const QColor back = colour(r.u32());
         return hatchBrush(style, fore, back);
     }
-    case emfplus::LinearGradient: {
-        const std::uint32_t flags = r.u32();
-        const std::int32_t wrap = r.i32();
-        const QRectF box = rect(r, false);
-        const QColor start = colour(r.u32()), end = colour(r.u32());
-        r.skip(8);
-        QTransform t;
-        if (flags & emfplus::BrushDataTransform)
-            t = readObjectTransform(r);
-        QLinearGradient gradient(box.topLeft(), box.topRight());
-        gradient.setSpread(spreadFor(wrap));
-        gradient.setColorAt(0, start);
-        gradient.setColorAt(1, end);
-        if (flags & emfplus::BrushDataPresetColors) {
-            const qint64 count = r.u32();
-            if (count > 0 && count <= 256 && count * 8 <= r.remaining()) {
-                QList<double> positions;
-                for (qint64 i = 0; i < count; ++i)
-                    positions.append(objectField(r.f32()));
-                QGradientStops stops;
-                for (qint64 i = 0; i < count; ++i)
-                    stops.append({std::clamp(positions[i], 0.0, 1.0), colour(r.u32())});
-                gradient.setStops(stops);
-            }
-        }
-        QBrush result(gradient);
-        result.setTransform(t);
-        return r.ok() ? result : QBrush(start);
-    }
-    case emfplus::PathGradient: {
-        const std::uint32_t flags = r.u32();
-        const std::int32_t wrap = r.i32();
-        const QColor centreColour = colour(r.u32());
-        const double cx = objectField(r.f32()), cy = objectField(r.f32());
-        const qint64 count = r.u32();
-        if (!r.ok() || count > 4096 || count * 4 > r.remaining())
-            return QBrush(centreColour);
-        QColor surround = centreColour;
-        for (qint64 i = 0; i < count; ++i) {
-            const QColor c = colour(r.u32());
-            if (i == 0)
-                surround = c;
-        }
-        QPolygonF boundary;
-        if (flags & emfplus::BrushDataPath) {
-            const qint64 size = r.i32();
-            RecordReader inner(r.bytes(size));
-            boundary = path(inner).toFillPolygon();
-        } else {
-            const qint64 points = r.i32();
-            boundary = EmfPlusObjects::points(r, points, 0);
-        }
-        QTransform t;
-        if (flags & emfplus::BrushDataTransform)
-            t = readObjectTransform(r);
-        // The colour runs from the centre out to the boundary; a circle through the farthest
-        // boundary point is near enough for the ellipses and rectangles writers use.
-        const QPointF centre(cx, cy);
-        double radius = 0;
-        for (const QPointF &p : boundary)
-            radius = std::max(radius, std::hypot(p.x() - cx, p.y() - cy));
-        QRadialGradient gradient(centre, radius > 0 ? radius : 1);
-        gradient.setSpread(spreadFor(wrap));
-        gradient.setColorAt(0, centreColour);
-        gradient.setColorAt(1, surround);
-        QBrush result(gradient);
-        result.setTransform(t);
-        return result;
-    }
+    case emfplus::LinearGradient: return linearGradient(r);
+    case emfplus::PathGradient: return pathGradient(r);
     case emfplus::TextureFill: {
         const std::uint32_t flags = r.u32();
         r.i32(); // wrap mode: the tile repeats

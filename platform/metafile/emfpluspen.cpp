@@ -5,6 +5,7 @@
 #include "emfplusfields.h"
 #include "emfplusnumbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
