@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-// How the EMF+ player reads the numbers of its records' own fields (objects have theirs,
-// which are held closer in).
+// How EMF+ floats are read: a record's fields as they come, an object's held in besides.
 namespace metafile::emfplus {
 
 // A float that is not a number, or not a finite one, reads as 0.
