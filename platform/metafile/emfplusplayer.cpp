@@ -118,11 +118,11 @@ void EmfPlusPlayer::playRecord(std::uint16_t type, std::uint16_t flags, RecordRe
         (this->*entry->play)(flags, r);
 }
 
+// Whether the flags say emfplus::DualHeader or not, the plain records are the fallback.
 void EmfPlusPlayer::header(std::uint16_t, RecordReader &r)
 {
     r.u32(); // version
-    r.u32(); // the flags, of which only emfplus::DualHeader is defined: dual or not, the
-             // plain records are the fallback
+    r.u32(); // whether the reference device was a screen or a printer
     const double dpiX = r.u32(), dpiY = r.u32();
     m_started = true;
     if (r.ok() && dpiX > 0 && dpiY > 0 && dpiX < 100000 && dpiY < 100000)
