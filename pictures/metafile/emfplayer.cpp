@@ -3,6 +3,7 @@
 
 #include "pictures/metafile/caps.h"
 #include "pictures/metafile/dib.h"
+#include "pictures/metafile/emfplusnumbers.h"
 #include "pictures/metafile/gdinumbers.h"
 #include "pictures/metafile/geometryclipping.h"
 #include "pictures/metafile/messages.h"
@@ -39,8 +40,6 @@ enum Type : std::uint32_t {
     GradientFill = 118,
 };
 // clang-format on
-
-constexpr std::uint32_t kEmfPlusSignature = 0x2B464D45; // "EMF+"
 
 QPointF readPoint(RecordReader &r)
 {
@@ -145,7 +144,7 @@ QByteArrayView emfPlusRecords(const RecordReader &params)
 {
     RecordReader r = params;
     const qint64 size = r.u32();
-    if (r.u32() != kEmfPlusSignature || !r.ok() || size < 4)
+    if (r.u32() != emfplus::CommentSignature || !r.ok() || size < 4)
         return {};
     const QByteArrayView records = r.bytes(std::min<qint64>(size - 4, r.remaining()));
     return records.isNull() ? QByteArrayView("", 0) : records;
@@ -172,19 +171,22 @@ Contents contentsOf(QByteArrayView data, qsizetype start, bool embedded)
         contents.plainRecords = contents.plainRecords || type != Comment;
         if (type == Comment) {
             RecordReader r(emfPlusRecords(RecordReader(data.sliced(pos + 8, qsizetype(size) - 8))));
-            while (r.remaining() >= 12) {
+            constexpr qint64 plusHead = emfplus::RecordHeaderSize;
+            while (r.remaining() >= plusHead) {
                 const qsizetype at = r.position();
                 const std::uint16_t plusType = r.u16();
                 const std::uint16_t flags = r.u16();
                 const qint64 plusSize = r.u32();
-                if (plusSize < 12 || !r.skip(plusSize - 8))
+                if (plusSize < plusHead || !r.skip(plusSize - 8))
                     break;
-                RecordReader object(r.at(at + 12, plusSize - 12));
-                if (flags & 0x8000)
+                RecordReader object(r.at(at + plusHead, plusSize - plusHead));
+                if (flags & emfplus::ObjectContinues)
                     object.u32(); // the whole size of an object in pieces
                 object.u32();     // version
                 // A picture drawn from another metafile inside, where this one may not draw such.
-                const bool inside = plusType == 0x4008 && ((flags >> 8) & 0x7F) == 5 && object.u32() == 2;
+                const bool inside = plusType == std::uint16_t(emfplus::RecordType::Object)
+                                    && emfplus::objectTypeOf(flags) == emfplus::Image
+                                    && object.u32() == emfplus::MetafileImage;
                 contents.plusPlayable =
                     contents.plusPlayable.value_or(true) && EmfPlusPlayer::plays(plusType) && (embedded || !inside);
             }

@@ -27,7 +27,8 @@ private:
     EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pixelsPerMillimetre, Plus plus,
               const PlayLimits &limits);
 
-    QPainter *plusPainter() override { return painter(); }
+    bool plusPaintable() const override { return canPaint(); }
+    void plusPaint(const QRegion *clip, const std::function<void(QPainter &)> &draw) override { paintOwn(clip, draw); }
     QSize plusSize() const override { return size(); }
     QTransform plusDeviceToPicture() const override { return m_deviceToPicture; }
     bool plusSpend(double work) override { return spend(work); }

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
+
 namespace metafile {
 
 // What the EMF+ player paints on: the picture of the EMF player that carries it, with that
@@ -18,8 +20,11 @@ class EmfPlusCanvas
 public:
     virtual ~EmfPlusCanvas() = default;
 
-    // Null once the picture could not be made.
-    virtual QPainter *plusPainter() = 0;
+    // Whether the picture could be made, and takes painting.
+    virtual bool plusPaintable() const = 0;
+    // Paints with draw over the picture, clipped to clip in picture pixels (null: not
+    // clipped); the painter is as it was again afterwards.
+    virtual void plusPaint(const QRegion *clip, const std::function<void(QPainter &)> &draw) = 0;
     virtual QSize plusSize() const = 0;
     // Reference device pixels to picture pixels.
     virtual QTransform plusDeviceToPicture() const = 0;

@@ -14,7 +14,7 @@
 
 namespace metafile {
 
-// The objects an EMF+ stream defines in its table of 64 slots, as they are drawn with: a
+// The objects an EMF+ stream defines in its table of slots (emfplus::ObjectSlots), as they are drawn with: a
 // brush or path in world units, a pen with its width in its own unit.
 struct PlusPen {
     double width = 1;
@@ -60,7 +60,8 @@ using PlusObject =
     std::variant<std::monostate, QBrush, PlusPen, QPainterPath, PlusRegion, PlusFont, PlusImage, PlusStringFormat>;
 
 // Decodes object data. Every part is read through a bounded reader; what does not fit
-// leaves the slot empty.
+// leaves the slot empty. The larger kinds have a file each (emfplusbrush.cpp, emfpluspen.cpp,
+// emfplusregion.cpp, emfplusimage.cpp); paths, points, fonts and string formats are here.
 class EmfPlusObjects
 {
 public:
@@ -77,7 +78,8 @@ public:
     static QColor colour(std::uint32_t argb);
     static QBrush brush(RecordReader &r, const Decoding &decoding);
     static QPainterPath path(RecordReader &r);
-    // count points as the flags say: 16-bit integers (0x4000), relative (0x0800) or floats.
+    // count points as the flags say: 16-bit integers (emfplus::CompressedPoints), offsets
+    // from the last (emfplus::RelativePoints) or floats.
     static QPolygonF points(RecordReader &r, qint64 count, std::uint16_t flags);
     static QRectF rect(RecordReader &r, bool small);
 

@@ -87,6 +87,19 @@ double clampCoordinate(double v)
     return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
 }
 
+QPointF clampPoint(QPointF p)
+{
+    return {clampCoordinate(p.x()), clampCoordinate(p.y())};
+}
+
+void clampPath(QPainterPath &path)
+{
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        path.setElementPositionAt(i, clampCoordinate(e.x), clampCoordinate(e.y));
+    }
+}
+
 bool isFinite(const QTransform &t)
 {
     for (const double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})

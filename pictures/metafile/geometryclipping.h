@@ -14,6 +14,9 @@ namespace metafile {
 
 // A coordinate within the bounds the rasterizer takes; not a number becomes 0.
 double clampCoordinate(double v);
+// The same for each coordinate of a point, or of each element of a path.
+QPointF clampPoint(QPointF p);
+void clampPath(QPainterPath &path);
 // Every entry is a number: a mapping that can place geometry at all.
 bool isFinite(const QTransform &t);
 // What a rectangle covers; an invalid one covers nothing.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/metafile/playback.h"
 
+#include "pictures/metafile/arcpath.h"
 #include "pictures/metafile/blitting.h"
 #include "pictures/metafile/caps.h"
 #include "pictures/metafile/dib.h"
@@ -72,18 +73,14 @@ QImage Playback::finish()
 
 QPointF Playback::toPixels(QPointF logical) const
 {
-    const QPointF p = transform().map(logical);
-    return {clampCoordinate(p.x()), clampCoordinate(p.y())};
+    return clampPoint(transform().map(logical));
 }
 
 QPainterPath Playback::toPixels(const QPainterPath &logical) const
 {
     const QTransform t = transform();
     QPainterPath mapped = isFinite(t) ? t.map(logical) : QPainterPath();
-    for (int i = 0; i < mapped.elementCount(); ++i) {
-        const QPainterPath::Element e = mapped.elementAt(i);
-        mapped.setElementPositionAt(i, clampCoordinate(e.x), clampCoordinate(e.y));
-    }
+    clampPath(mapped);
     return mapped;
 }
 
@@ -139,10 +136,26 @@ void Playback::noteDrawn(const QRectF &pixels)
 
 void Playback::applyClip()
 {
-    if (dc().hasClip)
-        m_painter->setClipRegion(dc().clip);
+    clipPainter(dc().hasClip ? &dc().clip : nullptr);
+}
+
+void Playback::clipPainter(const QRegion *clip)
+{
+    if (clip)
+        m_painter->setClipRegion(*clip);
     else
         m_painter->setClipping(false);
+}
+
+void Playback::paintOwn(const QRegion *clip, const std::function<void(QPainter &)> &draw)
+{
+    if (!m_painter)
+        return;
+    m_painter->save();
+    m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    clipPainter(clip);
+    draw(*m_painter);
+    m_painter->restore();
 }
 
 QPen Playback::makePen() const
@@ -438,14 +451,10 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         sweep += 360;
     }
 
-    QPainterPath path;
     switch (kind) {
-    case ArcKind::Arc:
-        path.arcMoveTo(r, from);
-        path.arcTo(r, from, sweep);
-        shape(path, false, true);
-        break;
-    case ArcKind::ArcTo:
+    case ArcKind::Arc: shape(arcPath(r, from, sweep, ArcShape::Arc), false, true); break;
+    case ArcKind::ArcTo: {
+        QPainterPath path;
         path.moveTo(dc().current);
         path.arcTo(r, from, sweep);
         dc().current = path.currentPosition();
@@ -454,18 +463,9 @@ void Playback::arc(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
         else
             paint(toPixels(path), false, true);
         break;
-    case ArcKind::Pie:
-        path.moveTo(c);
-        path.arcTo(r, from, sweep);
-        path.closeSubpath();
-        shape(path, true, true);
-        break;
-    case ArcKind::Chord:
-        path.arcMoveTo(r, from);
-        path.arcTo(r, from, sweep);
-        path.closeSubpath();
-        shape(path, true, true);
-        break;
+    }
+    case ArcKind::Pie: shape(arcPath(r, from, sweep, ArcShape::Pie), true, true); break;
+    case ArcKind::Chord: shape(arcPath(r, from, sweep, ArcShape::Chord), true, true); break;
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,9 +131,12 @@ protected:
         return start ? decodeBitmap(packed.first(start), packed.sliced(start), usesPaletteIndices) : QImage();
     }
 
-    // For drawing that brings its own pens and brushes (EMF+): the painter, null when the
-    // picture could not be made, and the budget it paints under.
-    QPainter *painter() { return m_painter.get(); }
+    // For drawing that brings its own pens, brushes and clip (EMF+): whether the picture
+    // could be made, the painting, and the budget it is done under. paintOwn gives draw the
+    // painter over the picture, clipped to clip in picture pixels (null: not clipped), and
+    // puts the painter back as it was afterwards.
+    bool canPaint() const { return m_painter != nullptr; }
+    void paintOwn(const QRegion *clip, const std::function<void(QPainter &)> &draw);
     bool spend(double work);
     // Spends what smoothing a shape in picture pixels, about to be filled smoothed, adds to
     // its fill; false once the work is spent, and the shape is not painted. A line's outline,
@@ -152,6 +156,7 @@ private:
     bool prepareRop();
     QPen makePen() const;
     void applyClip();
+    void clipPainter(const QRegion *clip);
 
     QImage m_image; // the part of the picture that is painted
     std::unique_ptr<QPainter> m_painter;
