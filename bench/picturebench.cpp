@@ -332,7 +332,7 @@ int main(int argc, char *argv[])
         {"wmf_400_records", "drawing.wmf"},
     };
     for (const auto &c : cases) {
-        benchmark::RegisterBenchmark(c.name, loadPicture, path(c.file))->Unit(benchmark::kMillisecond)->UseRealTime();
+        benchmark::RegisterBenchmark(c.name, loadPicture, path(c.file))->Unit(benchmark::Millisecond)->UseRealTime();
     }
 
     Collector collector;

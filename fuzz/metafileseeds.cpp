@@ -8,19 +8,19 @@
 namespace metafileseeds {
 namespace {
 
-constexpr QRgb kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
+constexpr QRgb Red = 0xFFFF0000, Blue = 0xFF0000FF, Green = 0xFF00FF00;
 
 WmfWriter wmfCanvas()
 {
     WmfWriter w(8);
-    w.windowOrg(0, 0).windowExt(64, 64).pen(0, 2, kBlue).select(0).brush(0, kRed).select(1);
+    w.windowOrg(0, 0).windowExt(64, 64).pen(0, 2, Blue).select(0).brush(0, Red).select(1);
     return w;
 }
 
 EmfWriter emfCanvas()
 {
     EmfWriter w({0, 0, 1693, 1693}, 8);
-    w.pen(1, 0, 2, kBlue).select(1).brush(2, 0, kRed).select(2);
+    w.pen(1, 0, 2, Blue).select(1).brush(2, 0, Red).select(2);
     return w;
 }
 
@@ -31,15 +31,15 @@ EmfWriter emfCanvas()
 QList<QByteArray> wmf()
 {
     const QByteArray dib = packedDib(fourColours(), 24);
-    const QByteArray rle8 = dibHeader(4, 2, 8, 1, {kRed, kBlue, kGreen}) + QByteArray("\x04\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x01", 12);
-    const QByteArray rle4 = dibHeader(4, 2, 4, 2, {kRed, kBlue, kGreen}) + QByteArray("\x04\x11\x00\x00\x00\x03\x21\x20\x00\x01", 10);
+    const QByteArray rle8 = dibHeader(4, 2, 8, 1, {Red, Blue, Green}) + QByteArray("\x04\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x01", 12);
+    const QByteArray rle4 = dibHeader(4, 2, 4, 2, {Red, Blue, Green}) + QByteArray("\x04\x11\x00\x00\x00\x03\x21\x20\x00\x01", 10);
     QList<QByteArray> seeds;
     seeds << wmfCanvas().rectangle(4, 4, 40, 40).ellipse(20, 20, 60, 60).bytes();
     seeds << wmfCanvas().placeable({0, 0, 1440, 1440}, 1440).polygon({{1, 60}, {60, 60}, {30, 1}}).polyline({{0, 0}, {63, 63}}).bytes();
     seeds << wmfCanvas().words(0x0538, {2, 3, 3, 0, 0, 60, 0, 30, 60, 10, 10, 50, 10, 30, 50}).words(0x0106, {2}).bytes();
     seeds << wmfCanvas().words(0x061C, {20, 20, 60, 60, 4, 4}).words(0x081A, {4, 32, 32, 60, 60, 60, 4, 4})
                  .words(0x0830, {4, 32, 32, 60, 60, 60, 4, 4}).words(0x0817, {4, 32, 32, 60, 60, 60, 4, 4}).bytes();
-    seeds << wmfCanvas().font(-16, 204, "Arial").select(2).textColour(kBlue).backColour(kGreen).words(0x0102, {2})
+    seeds << wmfCanvas().font(-16, 204, "Arial").select(2).textColour(Blue).backColour(Green).words(0x0102, {2})
                  .words(0x012E, {24}).textOut(4, 30, "\xC6\xE8\xF0").bytes();
     seeds << wmfCanvas().font(-16, 0, "Arial", 450).select(2)
                  .record(0x0A32, ByteWriter().u16(30).u16(4).u16(3).u16(6).u16(0).u16(0).u16(60).u16(40).raw("abc").u8(0)
@@ -51,14 +51,14 @@ QList<QByteArray> wmf()
                  .record(0x0D33, ByteWriter().u16(0).u16(2).u16(0).u16(0).u16(0).u16(2).u16(2).u16(9).u16(9).raw(dib))
                  .record(0x0142, ByteWriter().u16(5).u16(0).raw(dib)).select(2).rectangle(0, 0, 64, 64).bytes();
     seeds << wmfCanvas().words(0x001E, {}).words(0x0416, {32, 32, 0, 0}).words(0x0415, {20, 20, 10, 10}).words(0x0104, {7})
-                 .rectangle(0, 0, 64, 64).words(0x0127, {0xFFFF}).deleteObject(1).brush(2, kGreen, 3).select(1)
+                 .rectangle(0, 0, 64, 64).words(0x0127, {0xFFFF}).deleteObject(1).brush(2, Green, 3).select(1)
                  .rectangle(0, 0, 64, 64).bytes();
     // The EMF it was made from carried in its comments, in two parts; clip rectangles ended by
     // selecting region 0, as Office writes them; GDI+'s padded placeable header.
     seeds << wmfCanvas().placeable({0, 0, 64, 64}, 96).paddedPlaceable().embeddedEmf(emfCanvas().rectangle(4, 4, 40, 40).bytes(), 2)
                  .words(0x0416, {32, 32, 0, 0}).words(0x012C, {0}).rectangle(0, 0, 64, 64).bytes();
     seeds << WmfWriter(4).mapMode(3).windowExt(2540, 2540).words(0x020F, {-10, 10}).words(0x0410, {1, 2, 1, 2})
-                 .brush(0, kRed).select(0).rectangle(0, 0, 1000, -1000).record(0x041F, ByteWriter().colour(kBlue).u16(5).u16(5)).bytes();
+                 .brush(0, Red).select(0).rectangle(0, 0, 1000, -1000).record(0x041F, ByteWriter().colour(Blue).u16(5).u16(5)).bytes();
     return seeds;
 }
 
@@ -81,17 +81,17 @@ QList<QByteArray> emf()
                  .record(36, ByteWriter().f32(1).f32(0).f32(0).f32(1).f32(5).f32(5).u32(3)).ellipse(0, 0, 20, 20).bytes();
     seeds << emfCanvas().ints(17, {8}).ints(9, {1000, 1000}).ints(11, {64, 64}).ints(10, {0, 0}).ints(12, {0, 0})
                  .rectangle(100, 100, 900, 900).ints(17, {3}).rectangle(0, 0, 500, -500).ints(33, {}).ints(34, {-1}).bytes();
-    seeds << emfCanvas().font(3, -16, QStringLiteral("Arial"), 204).select(3).textColour(kBlue).backColour(kGreen)
+    seeds << emfCanvas().font(3, -16, QStringLiteral("Arial"), 204).select(3).textColour(Blue).backColour(Green)
                  .ints(18, {2}).ints(22, {24}).textOutW(4, 30, QStringLiteral("Жук"), {12, 12, 12}).textOutA(4, 50, "\xC6")
                  .bytes();
     seeds << emfCanvas().stretchDiBits({0, 0, 64, 64}, {2, 2}, dib, 40).stretchDiBits({0, 0, 16, 16}, {2, 2}, dib, 40, 0x008800C6)
                  .record(76, ByteWriter().zeros(16).i32(10).i32(10).i32(40).i32(40).u32(0x00F00021).zeros(8 + 24 + 4 + 4 + 16))
                  .bytes();
-    seeds << emfCanvas().record(95, ByteWriter().u32(4).zeros(16).u32(0x00010000 | 0x0200).u32(6).u32(0).colour(kGreen).u32(0).u32(0))
+    seeds << emfCanvas().record(95, ByteWriter().u32(4).zeros(16).u32(0x00010000 | 0x0200).u32(6).u32(0).colour(Green).u32(0).u32(0))
                  .select(4).moveTo(0, 0).lineTo(63, 63).select(0x80000005).select(0x80000008).deleteObject(4)
                  .ints(30, {0, 0, 32, 32}).ints(29, {5, 5, 10, 10})
                  .record(75, ByteWriter().u32(48).u32(5).u32(32).u32(1).u32(1).u32(16).zeros(16).i32(0).i32(0).i32(20).i32(20))
-                 .rectangle(0, 0, 64, 64).record(15, ByteWriter().i32(3).i32(3).colour(kBlue)).bytes();
+                 .rectangle(0, 0, 64, 64).record(15, ByteWriter().i32(3).i32(3).colour(Blue)).bytes();
     // Blits with alpha, a transparent colour, a mask, onto a parallelogram; gradients, regions,
     // PolyDraw, the short text records, the path's flattening and widening, a mono brush.
     const QByteArray alpha = alphaDib(2, 2, {0xFFFF0000, 0, 0x80000080, 0xFFFFFFFF}, true);
@@ -99,8 +99,8 @@ QList<QByteArray> emf()
     seeds << emfCanvas().blit(114, {0, 0, 64, 64}, 0x01FF0000, {0, 0, 2, 2}, alpha, 52).blit(116, {0, 0, 32, 32}, 0x0000FF00, {0, 0, 2, 2}, dib, 40)
                  .maskBlt({4, 4, 2, 2}, 0xAA000000u | 0x00CC0020, dib, 40, mask, 48)
                  .plgBlt(QPolygon{{64, 0}, {64, 64}, {0, 0}}, {2, 2}, dib, 40, mask, 48).bytes();
-    seeds << emfCanvas().gradientFill(0, {{{0, 0}, kRed}, {{64, 32}, kBlue}}, {{0, 1}})
-                 .gradientFill(2, {{{0, 32}, kRed}, {{64, 32}, kGreen}, {{0, 64}, kBlue}}, {{0, 1, 2}})
+    seeds << emfCanvas().gradientFill(0, {{{0, 0}, Red}, {{64, 32}, Blue}}, {{0, 1}})
+                 .gradientFill(2, {{{0, 32}, Red}, {{64, 32}, Green}, {{0, 64}, Blue}}, {{0, 1, 2}})
                  .fillRegion(2, {{0, 0, 10, 10}, {20, 20, 10, 10}}).frameRegion(1, {{30, 30, 20, 20}}, 2, 3).paintRegion({{50, 0, 8, 8}})
                  .polyDraw(QPolygon{{4, 4}, {60, 4}, {60, 30}, {40, 60}, {20, 60}, {4, 60}}, {6, 2, 4, 4, 4, 2 | 1}).bytes();
     seeds << emfCanvas().font(3, -16, QStringLiteral("Arial"), 204).select(3)

@@ -153,8 +153,8 @@ std::optional<BitmapPlacement> placeBitmap(const QRectF &destination, QSize imag
         return std::nullopt;
     QRectF bounds = full.mapRect(visible);
     const QRectF picture(QPointF(0, 0), QSizeF(pictureSize));
-    if (!bounds.isValid() || std::abs(bounds.left()) > kMaxCoordinate || std::abs(bounds.right()) > kMaxCoordinate
-        || std::abs(bounds.top()) > kMaxCoordinate || std::abs(bounds.bottom()) > kMaxCoordinate)
+    if (!bounds.isValid() || std::abs(bounds.left()) > MaxCoordinate || std::abs(bounds.right()) > MaxCoordinate
+        || std::abs(bounds.top()) > MaxCoordinate || std::abs(bounds.bottom()) > MaxCoordinate)
         return std::nullopt;
     // As with shapes, only the part of the bitmap that can show is painted: the source
     // pixels that land near the picture, in whole pixels.

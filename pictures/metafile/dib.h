@@ -34,8 +34,8 @@ struct DibOptions {
     // them being ones that cannot show.
     qint64 skippedRows = 0;
     // The largest bitmap decoded, its whole size whatever part of it is decoded.
-    qint64 maxSide = kMaxSide;
-    qint64 maxPixels = kMaxBitmapPixels;
+    qint64 maxSide = MaxSide;
+    qint64 maxPixels = MaxBitmapPixels;
 };
 
 // How decoding went. The kinds after CutShort leave no picture: a valid bitmap of a kind not

@@ -56,7 +56,7 @@ QRectF readBox(RecordReader &r)
 QPolygonF readPoints(RecordReader &r, qint64 count, bool small)
 {
     QPolygonF points;
-    if (count < 0 || count > kMaxRecordPoints || count * (small ? 4 : 8) > r.remaining())
+    if (count < 0 || count > MaxRecordPoints || count * (small ? 4 : 8) > r.remaining())
         return points;
     points.reserve(qsizetype(count));
     for (qint64 i = 0; i < count; ++i) {
@@ -94,8 +94,7 @@ QList<QRectF> readRegion(RecordReader &r, qint64 dataSize)
     r.u32(); // its type, rectangles
     const qint64 count = r.u32();
     r.skip(4 + 16); // the rectangles' size and their bounds
-    if (!r.ok() || dataSize < 32 || count * 16 > r.remaining() || count * 16 > dataSize - 32
-        || count > kMaxRecordPoints)
+    if (!r.ok() || dataSize < 32 || count * 16 > r.remaining() || count * 16 > dataSize - 32 || count > MaxRecordPoints)
         return rects;
     rects.reserve(qsizetype(count));
     // Far past any picture a rectangle is as good as there, and stays clear of integer limits.
@@ -226,7 +225,7 @@ QSizeF sourceUnits(QByteArrayView metafile, QSize drawn)
 {
     RecordReader r(metafile);
     const std::uint32_t first = r.u32();
-    if (first == kPlaceableKey) {
+    if (first == PlaceableKey) {
         r.u16();
         const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
         if (r.ok() && right != left && bottom != top)
@@ -273,7 +272,7 @@ Picture EmfPlayer::render(QByteArrayView data, QSize visible, const PlayLimits &
     r.skip(14); // reserved, description, palette
     const QPointF devicePixels = readPoint(r);
     const QPointF deviceMillimetres = readPoint(r);
-    if (!r.ok() || type != Header || signature != kEmfSignature || headerSize < 88 || headerSize > data.size())
+    if (!r.ok() || type != Header || signature != EmfSignature || headerSize < 88 || headerSize > data.size())
         return {{}, messages::badHeader()};
 
     const qint64 width = std::llround(double(frameWidth) * 96 / 2540);
@@ -346,7 +345,7 @@ EmfPlayer::EmfPlayer(QImage canvas, const QTransform &deviceToPicture, QSizeF pi
 
 PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
 {
-    if (!m_limits.embedded || !spend(kEmbeddedBudget))
+    if (!m_limits.embedded || !spend(EmbeddedBudget))
         return {};
     Picture inner;
     switch (detect(metafile)) {
@@ -356,7 +355,7 @@ PlusImage EmfPlayer::plusEmbeddedPicture(QByteArrayView metafile)
     }
     const QImage &drawn = inner.image;
     // Its picture is kept in the object table like a bitmap, and paid for like one.
-    if (drawn.isNull() || !spend(kDecodeWork * double(drawn.width()) * drawn.height()))
+    if (drawn.isNull() || !spend(DecodeWork * double(drawn.width()) * drawn.height()))
         return {};
     if (m_embeddedNotice.isEmpty())
         m_embeddedNotice = inner.notice;
@@ -764,8 +763,8 @@ void EmfPlayer::playRegion(std::uint32_t type, RecordReader &r)
         region.setRects(aligned.constData(), int(aligned.size()));
         // The frame is what of the region lies within the given width and height of its
         // edge: the region less the region shrunk by them.
-        const int w = int(std::clamp(std::abs(frame.width()), 1.0, kMaxCoordinate));
-        const int h = int(std::clamp(std::abs(frame.height()), 1.0, kMaxCoordinate));
+        const int w = int(std::clamp(std::abs(frame.width()), 1.0, MaxCoordinate));
+        const int h = int(std::clamp(std::abs(frame.height()), 1.0, MaxCoordinate));
         const QRegion inner = region & region.translated(w, 0) & region.translated(-w, 0) & region.translated(0, h)
                               & region.translated(0, -h);
         for (const QRect &box : region - inner)
@@ -799,7 +798,7 @@ void EmfPlayer::playGradient(RecordReader &r)
     const qint64 shapeCount = r.u32();
     const auto mode = r.u32();
     const qint64 shapeSize = mode == gdi::GRADIENT_FILL_TRIANGLE ? 12 : 8;
-    if (!r.ok() || mode > gdi::GRADIENT_FILL_TRIANGLE || vertexCount > kMaxRecordPoints || shapeCount > kMaxRecordPoints
+    if (!r.ok() || mode > gdi::GRADIENT_FILL_TRIANGLE || vertexCount > MaxRecordPoints || shapeCount > MaxRecordPoints
         || vertexCount * 16 + shapeCount * shapeSize > r.remaining())
         return;
     QList<Vertex> vertices;

@@ -10,7 +10,7 @@
 namespace metafile {
 
 // " EMF", the signature 40 bytes into an EMF's header record.
-inline constexpr std::uint32_t kEmfSignature = 0x464D4520;
+inline constexpr std::uint32_t EmfSignature = 0x464D4520;
 
 // Plays an enhanced (32-bit) metafile, and the EMF+ records riding in its comments: where
 // they come, they are the picture and the plain records after them their fallback.

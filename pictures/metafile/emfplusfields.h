@@ -31,7 +31,7 @@ inline QTransform readTransform(RecordReader &r)
 // combined and cut before they are mapped to it.
 inline double objectField(float v)
 {
-    return std::isfinite(v) ? std::clamp(double(v), -kMaxCoordinate * 64, kMaxCoordinate * 64) : 0;
+    return std::isfinite(v) ? std::clamp(double(v), -MaxCoordinate * 64, MaxCoordinate * 64) : 0;
 }
 
 inline QTransform readObjectTransform(RecordReader &r)

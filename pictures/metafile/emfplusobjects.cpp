@@ -44,7 +44,7 @@ QPolygonF EmfPlusObjects::points(RecordReader &r, qint64 count, std::uint16_t fl
 {
     QPolygonF result;
     const int least = (flags & emfplus::PathRelative) ? 2 : (flags & emfplus::PathCompressed) ? 4 : 8;
-    if (count < 0 || count > kMaxRecordPoints || count * least > r.remaining())
+    if (count < 0 || count > MaxRecordPoints || count * least > r.remaining())
         return result;
     result.reserve(qsizetype(count));
     QPointF at;

@@ -179,7 +179,7 @@ QBrush EmfPlusPlayer::brushFor(std::uint16_t flags, std::uint32_t value) const
 
 bool EmfPlusPlayer::afford(qint64 pixels)
 {
-    return m_canvas.plusSpend(kRecordWork + kDecodeWork * double(pixels));
+    return m_canvas.plusSpend(RecordWork + DecodeWork * double(pixels));
 }
 
 void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
@@ -212,7 +212,7 @@ void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
     }
     // An object's points cost what a shape's do, two bytes or more each, before it is read:
     // paths and regions are combined and cut when they are used.
-    if (!m_canvas.plusSpend(kRecordWork + kPointWork * double(data.size()) / 2))
+    if (!m_canvas.plusSpend(RecordWork + PointWork * double(data.size()) / 2))
         return;
     const EmfPlusObjects::Decoding decoding{
         [this](qint64 pixels) { return afford(pixels); },
@@ -228,7 +228,7 @@ void EmfPlusPlayer::defineObject(std::uint16_t flags, RecordReader &r)
 void EmfPlusPlayer::setClip(const QPainterPath &pixels, int mode)
 {
     const double parts = pixels.elementCount() + (m_state.clip ? m_state.clip->elementCount() : 0);
-    if (!isFinite(total()) || !m_canvas.plusSpend(kRecordWork + kPointWork * parts))
+    if (!isFinite(total()) || !m_canvas.plusSpend(RecordWork + PointWork * parts))
         return;
     QPainterPath picture;
     const double reach = 16;
@@ -264,8 +264,8 @@ void EmfPlusPlayer::fill(const QPainterPath &world, const QBrush &brush)
     pixels.setFillRule(world.fillRule());
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     paintPixels(pixels, painted,
-                kRecordWork + kPointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture)
-                    + kCrossingWork * rowCrossings(pixels, picture.height()));
+                RecordWork + PointWork * pixels.elementCount() + area(pixels.controlPointRect() & picture)
+                    + CrossingWork * rowCrossings(pixels, picture.height()));
 }
 
 void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
@@ -299,9 +299,8 @@ void EmfPlusPlayer::stroke(const QPainterPath &world, const PlusPen &wanted)
     if (!wanted.dashes.isEmpty() && !(length < 8 * widest))
         pen.setStyle(Qt::SolidLine);
     // The outline is filled, smoothed or not: two edges a segment, as tall as it and the pen.
-    const double crossing = m_state.smooth && width > 4 ? kSmoothOutlineCrossingWork : kCrossingWork;
-    const double work = kRecordWork + kPointWork * pixels.elementCount()
-                        + (std::min(length, 4 * widest) + width) * width
+    const double crossing = m_state.smooth && width > 4 ? SmoothOutlineCrossingWork : CrossingWork;
+    const double work = RecordWork + PointWork * pixels.elementCount() + (std::min(length, 4 * widest) + width) * width
                         + 2 * crossing * (rowCrossings(pixels, picture.height()) + width * pixels.elementCount());
     QPainterPath outline = QPainterPathStroker(pen).createStroke(pixels);
     outline.setFillRule(Qt::WindingFill);
@@ -356,7 +355,7 @@ void EmfPlusPlayer::paintImage(const QImage &image, const QRectF &source, const 
                           QPointF(std::ceil(shows.right()), std::ceil(shows.bottom())));
         bounds = full.mapRect(visible);
     }
-    if (!bounds.intersects(window) || !m_canvas.plusSpend(kRecordWork + area(bounds & picture)))
+    if (!bounds.intersects(window) || !m_canvas.plusSpend(RecordWork + area(bounds & picture)))
         return;
     m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

@@ -49,7 +49,7 @@ int readRegionNode(RecordReader &r, int depth, int &nodes, QPainterPath &area, b
             return -1;
         // The infinite region stands in as the largest area a picture can reach.
         QPainterPath everything;
-        everything.addRect(QRectF(-kMaxCoordinate, -kMaxCoordinate, 2 * kMaxCoordinate, 2 * kMaxCoordinate));
+        everything.addRect(QRectF(-MaxCoordinate, -MaxCoordinate, 2 * MaxCoordinate, 2 * MaxCoordinate));
         if (leftInfinite)
             left = everything;
         if (rightInfinite)

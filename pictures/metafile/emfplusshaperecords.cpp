@@ -58,7 +58,7 @@ void EmfPlusPlayer::fillEverything(const QBrush &brush)
 {
     QPainterPath everything;
     everything.addRect(QRectF(QPointF(0, 0), QSizeF(m_canvas.plusSize())));
-    paintPixels(everything, brush, kRecordWork + area(everything.boundingRect()));
+    paintPixels(everything, brush, RecordWork + area(everything.boundingRect()));
 }
 
 void EmfPlusPlayer::clear(std::uint16_t, RecordReader &r)

@@ -85,7 +85,7 @@ void EmfPlusPlayer::paintText(const TextStyle &style, qsizetype characters, cons
 {
     const QRectF picture(QPointF(0, 0), QSizeF(m_canvas.plusSize()));
     if (!bounds.intersects(picture.adjusted(-8, -8, 8, 8))
-        || !m_canvas.plusSpend(4 * kRecordWork + kPointWork * characters + area(bounds & picture)))
+        || !m_canvas.plusSpend(4 * RecordWork + PointWork * characters + area(bounds & picture)))
         return;
     m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -115,8 +115,8 @@ void EmfPlusPlayer::drawString(std::uint16_t flags, RecordReader &r)
     const QTransform &t = style->total;
     const double s = style->scale;
     const QPointF corner = clampPoint(t.map(layout.topLeft()));
-    QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, kMaxCoordinate),
-               std::clamp(layout.height() * s, 0.0, kMaxCoordinate));
+    QRectF box(0, 0, std::clamp(layout.width() * s, 0.0, MaxCoordinate),
+               std::clamp(layout.height() * s, 0.0, MaxCoordinate));
     const bool unbounded = !(box.width() > 0) || !(box.height() > 0);
     if (unbounded) {
         const QFontMetricsF metrics(style->font);

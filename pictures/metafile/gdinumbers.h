@@ -73,7 +73,7 @@ enum ExtTextOutOption : unsigned {
     ETO_PDY = 0x2000,         // the advances come in pairs, across and down
 };
 
-// Stock objects (GetStockObject); EMF marks an object index as one with kStockObject.
+// Stock objects (GetStockObject); EMF marks an object index as one with StockObject.
 enum StockObject : std::uint32_t {
     WHITE_BRUSH = 0,
     LTGRAY_BRUSH = 1,
@@ -95,7 +95,7 @@ enum StockObject : std::uint32_t {
     DC_BRUSH = 18,
     DC_PEN = 19,
 };
-inline constexpr std::uint32_t kStockObject = 0x80000000u;
+inline constexpr std::uint32_t StockObject = 0x80000000u;
 
 // Mapping modes (SetMapMode): how logical units become device pixels.
 enum MapMode : int {

@@ -53,8 +53,8 @@ void GdiState::putObject(quint32 index, GdiObject object)
 
 void GdiState::selectObject(quint32 index)
 {
-    if (index & gdi::kStockObject) {
-        selectStockObject(index & ~gdi::kStockObject);
+    if (index & gdi::StockObject) {
+        selectStockObject(index & ~gdi::StockObject);
         return;
     }
     if (index >= m_objects.size())

@@ -84,7 +84,7 @@ double clampCoordinate(double v)
 {
     if (std::isnan(v))
         return 0;
-    return std::clamp(v, -kMaxCoordinate, kMaxCoordinate);
+    return std::clamp(v, -MaxCoordinate, MaxCoordinate);
 }
 
 QPointF clampPoint(QPointF p)

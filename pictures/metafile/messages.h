@@ -36,7 +36,7 @@ inline QString noSize()
 inline QString tooLarge()
 {
     return QStringLiteral("рисунок слишком велик: больше %1 точек по стороне или %2 точек всего")
-        .arg(russianDigits(kMaxSide), russianDigits(kMaxPixels));
+        .arg(russianDigits(MaxSide), russianDigits(MaxPixels));
 }
 inline QString nothingDrawn()
 {

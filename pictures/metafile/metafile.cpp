@@ -14,9 +14,9 @@ Format detect(QByteArrayView data)
     const std::uint32_t first = r.u32();
     if (!r.ok())
         return Format::None;
-    if (first == kPlaceableKey)
+    if (first == PlaceableKey)
         return Format::Wmf;
-    if (first == 1 && r.seek(40) && r.u32() == kEmfSignature)
+    if (first == 1 && r.seek(40) && r.u32() == EmfSignature)
         return Format::Emf;
     r = RecordReader(data);
     const int type = r.u16();

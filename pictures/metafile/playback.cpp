@@ -182,7 +182,7 @@ void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
 {
     const QPainterPath pixels = toPixels(logical);
     if (m_pathOpen) {
-        if (!spend(kRecordWork + kPointWork * pixels.elementCount()))
+        if (!spend(RecordWork + PointWork * pixels.elementCount()))
             return;
         m_path.addPath(pixels);
         m_path.moveTo(toPixels(dc().current));
@@ -193,7 +193,7 @@ void Playback::shape(const QPainterPath &logical, bool fill, bool stroke)
 
 void Playback::continuePath(const QPainterPath &pixels)
 {
-    if (spend(kRecordWork + kPointWork * pixels.elementCount()))
+    if (spend(RecordWork + PointWork * pixels.elementCount()))
         appendContinuing(m_path, pixels);
 }
 
@@ -239,23 +239,23 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
     fillShape.setFillRule(dc().fillRule);
     const QRectF bounds = pixels.controlPointRect().adjusted(-margin, -margin, margin, margin);
     const double rows = m_image.height();
-    double work = kRecordWork + kPointWork * pixels.elementCount();
+    double work = RecordWork + PointWork * pixels.elementCount();
     if (doFill)
-        work += area(bounds & picture) + kCrossingWork * rowCrossings(fillShape, rows);
+        work += area(bounds & picture) + CrossingWork * rowCrossings(fillShape, rows);
     if (doStroke) {
         // The line's pixels, and the outline around each of its segments, two edges as tall
         // as the segment and its pen.
         const double width = pen.widthF();
         const bool smoothOutline = rop == gdi::R2_COPYPEN && width > 4 && width <= 64;
         work += (strokeShape.length() + width) * width
-                + 2 * (smoothOutline ? kSmoothOutlineCrossingWork : kCrossingWork)
+                + 2 * (smoothOutline ? SmoothOutlineCrossingWork : CrossingWork)
                       * (rowCrossings(strokeShape, rows) + width * strokeShape.elementCount());
     }
     // A monochrome pattern takes the colours in force: it is coloured anew, pixel by pixel.
     const bool colourPattern = doFill && wanted.style == Brush::Monochrome && !wanted.pattern.isNull()
                                && rop != gdi::R2_BLACK && rop != gdi::R2_WHITE;
     if (colourPattern)
-        work += kDecodeWork * double(wanted.pattern.width()) * wanted.pattern.height();
+        work += DecodeWork * double(wanted.pattern.width()) * wanted.pattern.height();
     if (!spend(work))
         return;
     if (colourPattern)
@@ -485,7 +485,7 @@ void Playback::angleArc(QPointF centre, double radius, double startDegrees, doub
 
 void Playback::setPixel(QPointF at, const QColor &colour)
 {
-    if (m_pathOpen || !m_painter || !spend(kRecordWork / 2))
+    if (m_pathOpen || !m_painter || !spend(RecordWork / 2))
         return;
     const QPointF p = toPixels(at);
     const QRectF pixel(std::floor(p.x()), std::floor(p.y()), 1, 1);
@@ -499,7 +499,7 @@ QImage Playback::decodeBitmap(QByteArrayView header, QByteArrayView bits, bool u
     // Decoding costs a few times what painting does, pixel for pixel, and is paid first.
     // A bitmap the picture cannot afford is left out, and playback goes on without it.
     const qint64 pixels = dibPixelCount(header, usesPaletteIndices);
-    const double work = kRecordWork + kDecodeWork * double(pixels);
+    const double work = RecordWork + DecodeWork * double(pixels);
     if (pixels <= 0 || m_work + work > m_budget || !spend(work))
         return {};
     return decodeDib(header, bits, usesPaletteIndices, keepAlpha);
@@ -530,7 +530,7 @@ void Playback::text(QPointF reference, const QString &given, const QList<double>
         return;
 
     const TextLayout layout = layOutText(text, advances, dc(), t);
-    if (!spend(4 * kRecordWork + std::abs(layout.width) * layout.height + kGlyphWork * text.size()))
+    if (!spend(4 * RecordWork + std::abs(layout.width) * layout.height + GlyphWork * text.size()))
         return;
     const bool updateCurrent = dc().textAlign & gdi::TA_UPDATECP;
     const QPointF at = toPixels(updateCurrent ? dc().current : reference);
@@ -566,7 +566,7 @@ void Playback::bitmap(const QRectF &destination, const QImage &image, const QRec
     const std::optional<BitmapPlacement> placed =
         placeBitmap(destination, image.size(), source, rows, transform(), m_image.size());
     const QRectF picture(QPointF(0, 0), QSizeF(m_image.size()));
-    if (!placed || !spend(kRecordWork + area(placed->bounds & picture)))
+    if (!placed || !spend(RecordWork + area(placed->bounds & picture)))
         return;
     applyClip();
     m_painter->save();
@@ -611,7 +611,7 @@ void Playback::combineClip(const QRegion &region, ClipMode mode)
 {
     const QRegion picture(m_image.rect());
     const QRegion base = dc().hasClip ? dc().clip : picture;
-    if (!spend(kRecordWork + kRegionRectWork * (double(base.rectCount()) + region.rectCount())))
+    if (!spend(RecordWork + RegionRectWork * (double(base.rectCount()) + region.rectCount())))
         return;
     QRegion result;
     switch (mode) {
@@ -678,7 +678,7 @@ void Playback::selectClipPath(ClipMode mode)
     double figures = 0;
     for (int i = 0; i < m_path.elementCount(); ++i)
         figures += m_path.elementAt(i).isMoveTo();
-    if (!spend(kRecordWork + kFigurePairWork * figures * figures)) {
+    if (!spend(RecordWork + FigurePairWork * figures * figures)) {
         m_path = QPainterPath();
         return;
     }
@@ -688,7 +688,7 @@ void Playback::selectClipPath(ClipMode mode)
     QRegion region;
     for (const QPolygonF &polygon : inside.toFillPolygons()) {
         const QRegion figure(polygon.toPolygon(), dc().fillRule);
-        if (!spend(kRegionRectWork * (double(region.rectCount()) + figure.rectCount()))) {
+        if (!spend(RegionRectWork * (double(region.rectCount()) + figure.rectCount()))) {
             m_path = QPainterPath();
             return;
         }
@@ -700,7 +700,7 @@ void Playback::selectClipPath(ClipMode mode)
 
 void Playback::flattenPath()
 {
-    if (m_pathOpen || m_path.isEmpty() || !spend(kRecordWork + kPointWork * m_path.elementCount()))
+    if (m_pathOpen || m_path.isEmpty() || !spend(RecordWork + PointWork * m_path.elementCount()))
         return;
     QPainterPath flat;
     for (const QPolygonF &polygon : m_path.toSubpathPolygons()) {
@@ -717,7 +717,7 @@ void Playback::widenPath()
         return;
     const QPen pen = makePen();
     // The outline's points grow with the path's length over the pen's width; both are paid.
-    if (!spend(kRecordWork + kPointWork * m_path.elementCount() + (m_path.length() + pen.widthF()) * pen.widthF()))
+    if (!spend(RecordWork + PointWork * m_path.elementCount() + (m_path.length() + pen.widthF()) * pen.widthF()))
         return;
     QPainterPath outline = QPainterPathStroker(pen).createStroke(m_path);
     outline.setFillRule(Qt::WindingFill);

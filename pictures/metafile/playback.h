@@ -33,13 +33,13 @@ class Playback
 public:
     // The work budget, and the time by which painting stops (safetyNetMilliseconds after it
     // starts when none is given).
-    explicit Playback(QSize size, double budget = kPaintBudget,
+    explicit Playback(QSize size, double budget = PaintBudget,
                       QDeadlineTimer deadline = QDeadlineTimer(QDeadlineTimer::Forever),
-                      qint64 safetyNetMilliseconds = kSafetyNetMilliseconds);
+                      qint64 safetyNetMilliseconds = SafetyNetMilliseconds);
     // Paints on canvas, an ARGB32_Premultiplied picture, cleared first: a second try at the
     // same picture needs no second allocation. A null canvas leaves the playback invalid.
     Playback(QImage canvas, double budget, QDeadlineTimer deadline,
-             qint64 safetyNetMilliseconds = kSafetyNetMilliseconds);
+             qint64 safetyNetMilliseconds = SafetyNetMilliseconds);
     virtual ~Playback();
     Playback(const Playback &) = delete;
     Playback &operator=(const Playback &) = delete;

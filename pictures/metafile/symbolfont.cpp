@@ -14,7 +14,7 @@ namespace {
 // elsewhere, the mathematical and logical signs, arrows, and the pieces of tall brackets,
 // integrals and radicals.
 // clang-format off
-constexpr std::array<char16_t, 224> kSymbolCharacters = {
+constexpr std::array<char16_t, 224> SymbolCharacters = {
     0x0020, 0x0021, 0x2200, 0x0023, 0x2203, 0x0025, 0x0026, 0x220B, // 20
     0x0028, 0x0029, 0x2217, 0x002B, 0x002C, 0x2212, 0x002E, 0x002F, // 28
     0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037, // 30
@@ -48,7 +48,7 @@ constexpr std::array<char16_t, 224> kSymbolCharacters = {
 
 QChar symbolCharacter(int byte)
 {
-    return byte >= 0x20 && byte <= 0xFF ? QChar(kSymbolCharacters[byte - 0x20]) : QChar(char16_t(byte));
+    return byte >= 0x20 && byte <= 0xFF ? QChar(SymbolCharacters[byte - 0x20]) : QChar(char16_t(byte));
 }
 
 } // namespace

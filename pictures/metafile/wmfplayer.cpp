@@ -16,7 +16,7 @@
 namespace metafile {
 namespace {
 
-constexpr qsizetype kPlaceableSize = 22;
+constexpr qsizetype PlaceableSize = 22;
 
 // clang-format off
 enum Function : int {
@@ -77,9 +77,9 @@ QPolygonF readPoints(RecordReader &r, qint64 count)
 
 // An escape's comment (MFCOMMENT), and the kind of comment in which GDI's conversion of an
 // enhanced metafile to a WMF keeps the original, so that converting back gives it whole.
-constexpr int kCommentEscape = 0x000F;
-constexpr std::uint32_t kEmbeddedEmfComment = 0x43464D57; // "WMFC"
-constexpr std::uint32_t kEmbeddedEmfVersion = 0x00010000;
+constexpr int CommentEscape = 0x000F;
+constexpr std::uint32_t EmbeddedEmfComment = 0x43464D57; // "WMFC"
+constexpr std::uint32_t EmbeddedEmfVersion = 0x00010000;
 
 // The enhanced metafile that the records carry in their comments, in parts; empty unless
 // every part is there, in order, each agreeing with the others on how many there are and
@@ -97,17 +97,17 @@ QByteArray embeddedEmf(QByteArrayView records)
             break;
         RecordReader r(records.sliced(pos + 6, qsizetype(bytes - 6)));
         pos += qsizetype(bytes);
-        if (function != Escape || r.u16() != kCommentEscape)
+        if (function != Escape || r.u16() != CommentEscape)
             continue;
         r.u16(); // the comment's size
-        if (r.u32() != kEmbeddedEmfComment || !r.ok())
+        if (r.u32() != EmbeddedEmfComment || !r.ok())
             continue;
         const std::uint32_t type = r.u32(), version = r.u32();
         r.u16(); // a checksum
         const std::uint32_t flags = r.u32();
         const qint64 count = r.u32(), size = r.u32(), remaining = r.u32(), whole = r.u32();
         const QByteArrayView part = r.bytes(size);
-        if (!r.ok() || type != 1 || version != kEmbeddedEmfVersion || flags != 0)
+        if (!r.ok() || type != 1 || version != EmbeddedEmfVersion || flags != 0)
             return {};
         if (parts == 0) {
             expectedParts = count;
@@ -233,7 +233,7 @@ Layout readLayout(QByteArrayView data)
     RecordReader r(data);
     std::optional<QRectF> bounds;
     double inch = 0;
-    if (r.u32() == kPlaceableKey) {
+    if (r.u32() == PlaceableKey) {
         r.u16();
         const double left = r.i16(), top = r.i16(), right = r.i16(), bottom = r.i16();
         inch = r.u16();
@@ -250,7 +250,7 @@ Layout readLayout(QByteArrayView data)
             const int type = h.u16();
             return h.ok() && (type == 1 || type == 2) && h.u16() == 9;
         };
-        r.seek(!headerAt(kPlaceableSize) && headerAt(kPlaceableSize + 2) ? kPlaceableSize + 2 : kPlaceableSize);
+        r.seek(!headerAt(PlaceableSize) && headerAt(PlaceableSize + 2) ? PlaceableSize + 2 : PlaceableSize);
     } else {
         r.seek(0);
     }

@@ -8,7 +8,7 @@
 namespace metafile {
 
 // The first four bytes of a WMF that starts with a placeable header.
-inline constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
+inline constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
 
 // Plays a 16-bit Windows metafile, with or without its placeable header.
 class WmfPlayer final : public Playback

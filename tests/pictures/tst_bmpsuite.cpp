@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kSuite = QStringLiteral(TAVRIN_BMPSUITE);
-const QString kTable = QStringLiteral(TAVRIN_BMPSUITE_TABLE);
+const QString Suite = QStringLiteral(TAVRIN_BMPSUITE);
+const QString Table = QStringLiteral(TAVRIN_BMPSUITE_TABLE);
 constexpr qint64 TimeBoundMilliseconds = 1000;
 
 // The largest difference of any channel, alpha included, of two pictures premultiplied, so
@@ -62,8 +62,8 @@ void TestBmpSuite::eachFileAsTheTableSays_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("expected");
-    QFile table(kTable);
-    QVERIFY2(table.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(kTable));
+    QFile table(Table);
+    QVERIFY2(table.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(Table));
     while (!table.atEnd()) {
         const QString line = QString::fromUtf8(table.readLine()).trimmed();
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -85,7 +85,7 @@ void TestBmpSuite::eachFileAsTheTableSays()
 
     QElapsedTimer timer;
     timer.start();
-    const LoadedPicture loaded = PictureLoader::load(QDir(kSuite).filePath(file), QSize(1280, 1024));
+    const LoadedPicture loaded = PictureLoader::load(QDir(Suite).filePath(file), QSize(1280, 1024));
     QVERIFY2(timer.elapsed() < TimeBoundMilliseconds, qPrintable(QString::number(timer.elapsed())));
     const QString seen = loaded.ok()
                              ? QStringLiteral("drawn %1 × %2").arg(loaded.image.width()).arg(loaded.image.height())
@@ -104,7 +104,7 @@ void TestBmpSuite::eachFileAsTheTableSays()
     const bool same = words.size() == 3 && words[0] == QLatin1String("same") && words[1] == QLatin1String("as");
     const bool near = words.size() == 3 && words[0] == QLatin1String("near");
     QVERIFY2(same || near, qPrintable(expected));
-    const QImage reference(QDir(kSuite).filePath(QStringLiteral("html/") + (same ? words[2] : words[1])));
+    const QImage reference(QDir(Suite).filePath(QStringLiteral("html/") + (same ? words[2] : words[1])));
     QVERIFY(!reference.isNull());
     const int difference = largestDifference(loaded.image, reference);
     const int allowed = same ? 0 : words[2].toInt();
@@ -114,20 +114,20 @@ void TestBmpSuite::eachFileAsTheTableSays()
 
 void TestBmpSuite::everyFileIsInTheTable()
 {
-    QFile table(kTable);
+    QFile table(Table);
     QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
     QStringList listed;
     while (!table.atEnd())
         listed.append(QString::fromUtf8(table.readLine()).section(u'\t', 0, 0));
     for (const char *folder : {"g", "q", "b"})
-        for (const QString &name : QDir(kSuite + u'/' + QLatin1String(folder)).entryList({QStringLiteral("*.bmp")}))
+        for (const QString &name : QDir(Suite + u'/' + QLatin1String(folder)).entryList({QStringLiteral("*.bmp")}))
             QVERIFY2(listed.contains(QLatin1String(folder) + u'/' + name), qPrintable(name));
 }
 
 int main(int argc, char **argv)
 {
-    if (!QDir(kSuite).exists()) {
-        std::printf("SKIP: no BMP Suite at %s\n", qPrintable(kSuite));
+    if (!QDir(Suite).exists()) {
+        std::printf("SKIP: no BMP Suite at %s\n", qPrintable(Suite));
         return 77;
     }
     QGuiApplication app(argc, argv);

@@ -19,14 +19,14 @@ namespace {
 
 // Shapes in flat colours, and Cyrillic text. The painted area spans (17, 17)–(370, 280):
 // the rectangle's border reaches 3 past it, the ellipse ends at 370, the triangle at 280.
-const char kDrawing[] =
+const char Drawing[] =
     "<svg xmlns='http://www.w3.org/2000/svg' width='400' height='300' viewBox='0 0 400 300'>\n"
     "  <rect x='20' y='20' width='160' height='120' fill='#ff0000' stroke='#0000ff' stroke-width='6'/>\n"
     "  <ellipse cx='290' cy='80' rx='80' ry='55' fill='#00c000'/>\n"
     "  <polygon points='40,280 200,280 120,170' fill='#ffcc00'/>\n"
     "  <text x='230' y='230' font-family='DejaVu Sans' font-size='36' fill='#000080'>Жук</text>\n"
     "</svg>\n";
-const QRectF kPainted(QPointF(17, 17), QPointF(370, 280));
+const QRectF Painted(QPointF(17, 17), QPointF(370, 280));
 
 bool painted(QRgb c)
 {
@@ -100,7 +100,7 @@ void TestLibreOfficeRoundTrip::initTestCase()
     QVERIFY(m_dir.isValid());
     QFile svg(m_dir.filePath(QStringLiteral("drawing.svg")));
     QVERIFY(svg.open(QIODevice::WriteOnly));
-    svg.write(kDrawing);
+    svg.write(Drawing);
     svg.close();
     m_png = QImage(convert(QStringLiteral("png")));
     QVERIFY2(!m_png.isNull(), "LibreOffice wrote no PNG");
@@ -136,8 +136,8 @@ void TestLibreOfficeRoundTrip::looksLikeThePng()
     QVERIFY(picture.image.width() >= fromMetafile.width() && picture.image.width() < fromMetafile.width() + 40);
 
     auto place = [](const QRect &box, QPointF svg) {
-        return QPoint(box.left() + int((svg.x() - kPainted.left()) * box.width() / kPainted.width()),
-                      box.top() + int((svg.y() - kPainted.top()) * box.height() / kPainted.height()));
+        return QPoint(box.left() + int((svg.x() - Painted.left()) * box.width() / Painted.width()),
+                      box.top() + int((svg.y() - Painted.top()) * box.height() / Painted.height()));
     };
     struct Point {
         QPointF svg;
@@ -175,10 +175,10 @@ void TestLibreOfficeRoundTrip::looksLikeThePng()
 int main(int argc, char *argv[])
 {
     // The skip code that tests/CMakeLists.txt gives CTest.
-    constexpr int kSkipped = 77;
+    constexpr int Skipped = 77;
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()) {
         std::puts("SKIP: LibreOffice is not installed here");
-        return kSkipped;
+        return Skipped;
     }
     QApplication application(argc, argv);
     TestLibreOfficeRoundTrip test;

@@ -22,22 +22,22 @@
 
 namespace {
 
-const QString kCorpora = QStringLiteral(TAVRIN_METAFILE_CORPORA);
-const QString kTables = QStringLiteral(TAVRIN_METAFILE_CORPUS_TABLES);
-const QString kDefaultCorpus = QStringLiteral("metafile-corpus");
+const QString Corpora = QStringLiteral(TAVRIN_METAFILE_CORPORA);
+const QString Tables = QStringLiteral(TAVRIN_METAFILE_CORPUS_TABLES);
+const QString DefaultCorpus = QStringLiteral("metafile-corpus");
 
 // What the ten-fold slower sanitizer build may take for one file; the release build is held
 // to a tenth of that.
 #ifdef TAVRIN_SANITIZED
-constexpr qint64 kMillisecondsPerFile = 5000;
+constexpr qint64 MillisecondsPerFile = 5000;
 #else
-constexpr qint64 kMillisecondsPerFile = 500;
+constexpr qint64 MillisecondsPerFile = 500;
 #endif
 
 // A cell may move this many steps of sixteen (a shape's edge smoothed differently), and the
 // picture as a whole this many; a shape that is missing or misplaced moves far more.
-constexpr int kCellTolerance = 3;
-constexpr int kTotalTolerance = 48;
+constexpr int CellTolerance = 3;
+constexpr int TotalTolerance = 48;
 
 QList<CorpusEntry> readTable(const QString &path)
 {
@@ -65,8 +65,8 @@ class TestMetafileCorpus : public QObject
     Q_OBJECT
 public:
     explicit TestMetafileCorpus(const QString &name)
-        : m_folder(QDir(kCorpora).filePath(name))
-        , m_table(QDir(kTables).filePath(name + QStringLiteral(".tsv")))
+        : m_folder(QDir(Corpora).filePath(name))
+        , m_table(QDir(Tables).filePath(name + QStringLiteral(".tsv")))
     {}
 
 private Q_SLOTS:
@@ -106,9 +106,9 @@ void TestMetafileCorpus::asTheTableSays()
     const QByteArray bytes = file.readAll();
     QElapsedTimer timer;
     timer.start();
-    const metafile::Picture picture = metafile::render(bytes, CorpusEntry::kScreen);
+    const metafile::Picture picture = metafile::render(bytes, CorpusEntry::Screen);
     const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < kMillisecondsPerFile, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    QVERIFY2(elapsed < MillisecondsPerFile, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
     QVERIFY(picture.image.isNull() != picture.error.isEmpty());
 
     const CorpusEntry got = CorpusEntry::of(expected.name, picture);
@@ -122,7 +122,7 @@ void TestMetafileCorpus::asTheTableSays()
     const int largest = got.fingerprint.largestDifference(expected.fingerprint);
     const int total = got.fingerprint.totalDifference(expected.fingerprint);
     QVERIFY2(
-        largest <= kCellTolerance && total <= kTotalTolerance,
+        largest <= CellTolerance && total <= TotalTolerance,
         qPrintable(
             QStringLiteral("a cell off by %1, all by %2; now %3").arg(largest).arg(total).arg(got.fingerprint.text())));
 }
@@ -130,14 +130,14 @@ void TestMetafileCorpus::asTheTableSays()
 int main(int argc, char **argv)
 {
     // The corpus's name comes first, before Qt Test's own options.
-    QString name = kDefaultCorpus;
+    QString name = DefaultCorpus;
     if (argc > 1 && argv[1][0] != '-') {
         name = QString::fromLocal8Bit(argv[1]);
         argv[1] = argv[0];
         --argc;
         ++argv;
     }
-    const QString folder = QDir(kCorpora).filePath(name);
+    const QString folder = QDir(Corpora).filePath(name);
     if (!QDir(folder).exists()) {
         std::printf("SKIP: no corpus of real-world metafiles at %s\n", qPrintable(folder));
         return 77;

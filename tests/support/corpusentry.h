@@ -20,7 +20,7 @@ struct Picture;
 //     test-038.emf <TAB> refused <TAB> the reason the user reads <TAB> note
 struct CorpusEntry {
     // Files are drawn as for the background of a window on a screen of this size.
-    static constexpr QSize kScreen{1920, 1080};
+    static constexpr QSize Screen{1920, 1080};
 
     QString name;
     bool drawn = false;

@@ -32,7 +32,7 @@ void checkPaintedUntilTheWorkRanOut(const QByteArray &metafile)
     const metafile::Picture picture = metafile::render(metafile);
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.size(), QSize(16384, 4096));
-    QCOMPARE(picture.image.pixel(8000, 2000), kRed);
+    QCOMPARE(picture.image.pixel(8000, 2000), Red);
     QCOMPARE(picture.notice, metafile::messages::tooMuchToDraw());
 }
 
@@ -41,8 +41,8 @@ void addSecondTryRows(const QString &secondTry)
     // Each rectangle of the open path costs a record and its five points.
     QTest::addColumn<int>("rectangles");
     QTest::addColumn<bool>("drawn");
-    const double rectangle = metafile::kRecordWork + 5 * metafile::kPointWork;
-    const int all = int(metafile::kPaintBudget / rectangle);
+    const double rectangle = metafile::RecordWork + 5 * metafile::PointWork;
+    const int all = int(metafile::PaintBudget / rectangle);
     QTest::newRow(qPrintable(QStringLiteral("work enough left for the %1").arg(secondTry))) << all - 60 << true;
     QTest::newRow(qPrintable(QStringLiteral("too little left for the %1").arg(secondTry))) << all - 2 << false;
 }

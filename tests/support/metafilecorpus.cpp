@@ -71,7 +71,7 @@ int table(const QStringList &args)
         const QByteArray bytes = file.readAll();
         QElapsedTimer timer;
         timer.start();
-        const metafile::Picture picture = metafile::render(bytes, CorpusEntry::kScreen);
+        const metafile::Picture picture = metafile::render(bytes, CorpusEntry::Screen);
         const qint64 elapsed = timer.nsecsElapsed();
         total += elapsed;
         times.append({elapsed, name});

@@ -11,31 +11,31 @@ PictureFingerprint PictureFingerprint::of(const QImage &image)
         return result;
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     const qint64 width = argb.width(), height = argb.height();
-    std::array<double, kGrid * kGrid> sums{};
-    std::array<qint64, kGrid * kGrid> counts{};
+    std::array<double, Grid * Grid> sums{};
+    std::array<qint64, Grid * Grid> counts{};
     for (qint64 y = 0; y < height; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(int(y)));
-        const qint64 row = y * kGrid / height;
+        const qint64 row = y * Grid / height;
         for (qint64 x = 0; x < width; ++x) {
             const QRgb c = line[x];
             // On white: what is transparent shows the page.
             const double alpha = qAlpha(c) / 255.0;
             const double grey = qGray(c) * alpha + 255 * (1 - alpha);
-            const qint64 cell = row * kGrid + x * kGrid / width;
+            const qint64 cell = row * Grid + x * Grid / width;
             sums[size_t(cell)] += grey;
             ++counts[size_t(cell)];
         }
     }
     for (size_t i = 0; i < sums.size(); ++i) {
         const double mean = counts[i] ? sums[i] / double(counts[i]) : 255;
-        result.m_cells[i] = std::uint8_t(std::lround(mean * (kLevels - 1) / 255));
+        result.m_cells[i] = std::uint8_t(std::lround(mean * (Levels - 1) / 255));
     }
     return result;
 }
 
 std::optional<PictureFingerprint> PictureFingerprint::parse(QStringView text)
 {
-    if (text.size() != kGrid * kGrid)
+    if (text.size() != Grid * Grid)
         return std::nullopt;
     PictureFingerprint result;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -16,8 +16,8 @@
 class PictureFingerprint
 {
 public:
-    static constexpr int kGrid = 16;
-    static constexpr int kLevels = 16;
+    static constexpr int Grid = 16;
+    static constexpr int Levels = 16;
 
     static PictureFingerprint of(const QImage &image);
     // From the text that text() gives; empty when it is not one.
@@ -29,5 +29,5 @@ public:
     int totalDifference(const PictureFingerprint &other) const;
 
 private:
-    std::array<std::uint8_t, kGrid * kGrid> m_cells{};
+    std::array<std::uint8_t, Grid * Grid> m_cells{};
 };

@@ -15,9 +15,9 @@ struct Probe {
 Q_DECLARE_METATYPE(Probe)
 Q_DECLARE_METATYPE(QList<Probe>)
 
-inline constexpr QRgb kNothing = 0;
-inline constexpr QRgb kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kYellow = 0xFFFFFF00;
-inline constexpr QRgb kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+inline constexpr QRgb Nothing = 0;
+inline constexpr QRgb Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, Yellow = 0xFFFFFF00;
+inline constexpr QRgb White = 0xFFFFFFFF, Black = 0xFF000000;
 
 // Empty when every probe holds; otherwise which ones do not, and what is there instead.
 QString checkProbes(const QImage &image, const QList<Probe> &probes);
