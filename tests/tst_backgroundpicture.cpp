@@ -197,8 +197,23 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
     QCOMPARE(shownAt(FreeArea), canvas()->palette().color(QPalette::Window));
 }
 
+namespace {
+
+// The canvas as the window draws it at a device pixel ratio, as on a scaled screen.
+QImage drawnAt(QWidget *canvas, qreal ratio)
+{
+    QImage image((QSizeF(canvas->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    canvas->render(&image);
+    return image;
+}
+
+} // namespace
+
 // The loader hands a grey photo on as grey; the window shows each level as the RGB of that
-// level, pixel for pixel what the same photo widened to RGB shows, controls over it included.
+// level, pixel for pixel what the same photo widened to RGB shows, controls over it included,
+// at its own size and scaled as on a screen of 150 % and 200 %.
 void TestBackgroundPicture::greyPhotoShowsItsLevelsAsTheyAre()
 {
     QImageReader reader(file(QStringLiteral("grey.jpg")));
@@ -212,20 +227,19 @@ void TestBackgroundPicture::greyPhotoShowsItsLevelsAsTheyAre()
     QCOMPARE(canvas()->picture().format(), QImage::Format_Grayscale8);
     const QImage shown = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.pixel(FreeArea), widened.pixel(FreeArea));
+    const QList<qreal> ratios{1.5, 2.0};
+    QList<QImage> scaled;
+    for (const qreal ratio : ratios)
+        scaled.append(drawnAt(canvas(), ratio));
 
     canvas()->setPicture(widened);
     const QImage shownWidened = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), shownWidened.size());
-    QString difference;
-    for (int y = 0; y < shown.height() && difference.isEmpty(); ++y)
-        for (int x = 0; x < shown.width() && difference.isEmpty(); ++x)
-            if (shown.pixel(x, y) != shownWidened.pixel(x, y))
-                difference = QStringLiteral("at %1, %2: %3 against %4")
-                                 .arg(x)
-                                 .arg(y)
-                                 .arg(shown.pixel(x, y), 8, 16)
-                                 .arg(shownWidened.pixel(x, y), 8, 16);
-    QCOMPARE(difference, QString());
+    QCOMPARE(firstDifference(shown, shownWidened), QString());
+    for (qsizetype i = 0; i < ratios.size(); ++i) {
+        const QImage scaledWidened = drawnAt(canvas(), ratios[i]);
+        QCOMPARE(scaledWidened.pixel((QPointF(FreeArea) * ratios[i]).toPoint()), widened.pixel(FreeArea));
+        QCOMPARE(firstDifference(scaled[i], scaledWidened), QString());
+    }
 }
 
 void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()

@@ -172,32 +172,6 @@ bool qtRoundsCmykItself(const QString &path)
 #endif
 }
 
-bool alike(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The first pixel that differs by more than the tolerance, for the failure's message.
-QString firstDifference(const QImage &ours, const QImage &theirs, int tolerance = 0)
-{
-    if (ours.size() != theirs.size())
-        return QStringLiteral("size %1 × %2 against %3 × %4")
-            .arg(ours.width())
-            .arg(ours.height())
-            .arg(theirs.width())
-            .arg(theirs.height());
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            if (!alike(ours.pixel(x, y), theirs.pixel(x, y), tolerance))
-                return QStringLiteral("at %1, %2: %3 against %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(ours.pixel(x, y), 8, 16)
-                    .arg(theirs.pixel(x, y), 8, 16);
-    return QString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(JpegSettings)
