@@ -214,10 +214,12 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Our load, once: its time, and its peak memory above what was resident before.
+// Our load, once: its time, its peak memory above what was resident before, and the size of
+// the picture it hands over (a grey one holds a byte a pixel, a colour one four).
 struct LoadRun {
     double milliseconds = -1;
     double addedMiB = 0;
+    double pictureMiB = 0;
     QString problem;
 };
 
@@ -225,18 +227,19 @@ LoadRun loadOnce(const QString &path)
 {
     malloc_trim(0);
     if (!resetPeak())
-        return {-1, 0, QStringLiteral("cannot reset the peak resident set")};
+        return {-1, 0, 0, QStringLiteral("cannot reset the peak resident set")};
     const long before = statusFields()["VmRSS:"];
     const auto start = std::chrono::steady_clock::now();
     const LoadedPicture loaded = PictureLoader::load(path, Screen);
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     const long peak = statusFields()["VmHWM:"];
     if (!loaded.ok())
-        return {-1, 0, loaded.error};
+        return {-1, 0, 0, loaded.error};
     // A picture shown only in part would have cost less than the whole.
     if (!loaded.notice.isEmpty())
-        return {-1, 0, loaded.notice};
-    return {took.count(), double(peak - before) / 1024.0, QString()};
+        return {-1, 0, 0, loaded.notice};
+    return {took.count(), double(peak - before) / 1024.0, double(loaded.image.sizeInBytes()) / (1024.0 * 1024.0),
+            QString()};
 }
 
 // Our loads and djpeg's runs in turn, so that both see the same machine; medians of each.
@@ -255,8 +258,7 @@ bool againstDjpeg(const std::string &djpeg, const char *name, const QString &pat
         }
         ours.push_back(load.milliseconds);
         theirs.push_back(run.milliseconds);
-        const double picture = double(Screen.width()) * Screen.height() * 4 / (1024.0 * 1024.0);
-        ourMemory.push_back(load.addedMiB - picture);
+        ourMemory.push_back(load.addedMiB - load.pictureMiB);
         theirMemory.push_back(double(run.peakKilobytes - idle.peakKilobytes) / 1024.0);
     }
     const double time = median(ours) / median(theirs);

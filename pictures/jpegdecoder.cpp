@@ -266,13 +266,11 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     source->inHeaders = false;
     size = QSize(int(info.image_width), int(info.image_height));
 
-    // Colour files come out as the bytes of a 32-bit RGB picture; CMYK and YCCK as CMYK,
+    // Colour files come out as the bytes of a 32-bit RGB picture and grey ones as those of an
+    // 8-bit grey picture, which Qt draws as the RGB of its level; CMYK and YCCK as CMYK,
     // turned into RGB as Qt's reader turns them.
     switch (info.jpeg_color_space) {
-    case JCS_GRAYSCALE:
-        // Grey is widened to RGB here, faster than the library's own widening.
-        info.out_color_space = JCS_GRAYSCALE;
-        break;
+    case JCS_GRAYSCALE: info.out_color_space = JCS_GRAYSCALE; break;
     case JCS_YCbCr:
     case JCS_RGB: info.out_color_space = JCS_EXT_BGRX; break;
     case JCS_CMYK:
@@ -285,6 +283,8 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
 
     const QRect whole(QPoint(0, 0), size);
     const QRect shown = visibleSize.isEmpty() ? whole : whole.intersected(QRect(QPoint(0, 0), visibleSize));
+    // Counted at four bytes a pixel whatever the output, so that the bound is the same for a
+    // grey file as for its colour twin.
     const qint64 imageBytes = qint64(shown.width()) * shown.height() * 4;
     if (imageBytes >= memoryLimit)
         return JpegDecoder::Outcome::TooLarge;
@@ -306,17 +306,22 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
 
     const int components = info.output_components;
     const bool bgrx = info.out_color_space == JCS_EXT_BGRX;
+    const bool grey = components == 1;
+    // Only CMYK needs a row of its own to be turned into RGB.
+    const bool direct = bgrx || grey;
     const bool cmyk = components == 4 && !bgrx;
     const int columns = shown.width();
     JSAMPARRAY row = nullptr;
-    if (bgrx) {
+    if (direct) {
         // The library writes the rows straight into the picture, each as wide as it decodes
-        // them; the picture shows the columns that can show.
-        const qsizetype stride = qsizetype(info.output_width) * 4;
+        // them (rounded up to whole 32-bit words, as QImage wants its lines); the picture
+        // shows the columns that can show.
+        const qsizetype stride = (qsizetype(info.output_width) * (grey ? 1 : 4) + 3) & ~qsizetype(3);
         uchar *pixels = static_cast<uchar *>(std::malloc(size_t(stride) * size_t(shown.height())));
         if (!pixels)
             return JpegDecoder::Outcome::TooLarge;
-        image = QImage(pixels, shown.width(), shown.height(), stride, QImage::Format_RGB32, std::free, pixels);
+        image = QImage(pixels, shown.width(), shown.height(), stride,
+                       grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32, std::free, pixels);
     } else {
         image = QImage(shown.size(), QImage::Format_RGB32);
         row = (*info.mem->alloc_sarray)(j_common_ptr(&info), JPOOL_IMAGE,
@@ -329,7 +334,7 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
     bool rowsCut = false;
     while (int(info.output_scanline) < shown.height() && !rowsCut) {
         uchar *const line = pixels + stride * qsizetype(info.output_scanline);
-        if (bgrx) {
+        if (direct) {
             JSAMPROW rows[] = {line};
             jpeg_read_scanlines(&info, rows, 1);
         } else {
@@ -342,12 +347,9 @@ JpegDecoder::Outcome Decoding::run(QIODevice &device, QSize visibleSize, qint64 
                     const int k = in[3];
                     out[x] = qRgb(k * in[0] / 255, k * in[1] / 255, k * in[2] / 255);
                 }
-            } else if (components == 3) {
+            } else {
                 for (int x = 0; x < columns; ++x, in += 3)
                     out[x] = qRgb(in[0], in[1], in[2]);
-            } else {
-                for (int x = 0; x < columns; ++x)
-                    out[x] = 0xFF000000u | quint32(in[x]) * 0x010101u;
             }
         }
         // A file of one scan is read as its rows are given out.

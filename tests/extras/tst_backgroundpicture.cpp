@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImageReader>
 #include <QLocale>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -34,6 +35,9 @@ const QPoint OnOption1(400, 20);
 const QPoint OnShape1(700, 50);
 const QPoint OnLine2(120, 360);
 
+// The grey photo's size: odd, so that its lines need padding, and reaching past FreeArea.
+const QSize GreySize(83, 517);
+
 } // namespace
 
 class TestBackgroundPicture : public QObject
@@ -49,6 +53,7 @@ private Q_SLOTS:
     void captionIsTheAnswer();
     void pictureLiesAtTopLeftAtItsOwnSize_data();
     void pictureLiesAtTopLeftAtItsOwnSize();
+    void greyPhotoShowsItsLevelsAsTheyAre();
     void dialogOffersPicturesAndOpensOnTheLastChoice();
     void cancelLoadsTheLastChoiceAgain();
     void firstCancelLeavesBackgroundPlain();
@@ -78,6 +83,12 @@ void TestBackgroundPicture::initTestCase()
     QVERIFY(save(picture, file(QStringLiteral("small.jpg")), "JPG"));
     QVERIFY(writeFile(file(QStringLiteral("small.wmf")), quadrantsMetafile(40, 30)));
     QVERIFY(save(quadrants(2000, 1400), file(QStringLiteral("large.jpg")), "JPG"));
+    // Every grey level, in steps and in smooth runs, as a grey JPEG reaching the free area.
+    QImage levels(GreySize, QImage::Format_Grayscale8);
+    for (int y = 0; y < levels.height(); ++y)
+        for (int x = 0; x < levels.width(); ++x)
+            levels.scanLine(y)[x] = uchar(y % 64 < 32 ? (x * 37 + y * 11) % 256 : (x + y * 83) % 256);
+    QVERIFY(save(levels, file(QStringLiteral("grey.jpg")), "JPG"));
     QImage blue(20, 20, QImage::Format_RGB32);
     blue.fill(Blue);
     QVERIFY(save(blue, file(QStringLiteral("blue.png")), "PNG"));
@@ -184,6 +195,51 @@ void TestBackgroundPicture::pictureLiesAtTopLeftAtItsOwnSize()
     // Beyond the picture, the window's own background.
     QCOMPARE(shownAt(QPoint(41, 31)), canvas()->palette().color(QPalette::Window));
     QCOMPARE(shownAt(FreeArea), canvas()->palette().color(QPalette::Window));
+}
+
+namespace {
+
+// The canvas as the window draws it at a device pixel ratio, as on a scaled screen.
+QImage drawnAt(QWidget *canvas, qreal ratio)
+{
+    QImage image((QSizeF(canvas->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    canvas->render(&image);
+    return image;
+}
+
+} // namespace
+
+// The loader hands a grey photo on as grey; the window shows each level as the RGB of that
+// level, pixel for pixel what the same photo widened to RGB shows, controls over it included,
+// at its own size and scaled as on a screen of 150 % and 200 %.
+void TestBackgroundPicture::greyPhotoShowsItsLevelsAsTheyAre()
+{
+    QImageReader reader(file(QStringLiteral("grey.jpg")));
+    QCOMPARE(reader.imageFormat(), QImage::Format_Grayscale8);
+    const QImage widened = reader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(widened.size(), GreySize);
+    m_form->dialogs.expectPrompt(QStringLiteral("название формы"), QStringLiteral("Серый"))
+        .expectOpenFile(file(QStringLiteral("grey.jpg")));
+    clickAt(FreeArea);
+    QCOMPARE(m_form->dialogs.warnings(), QStringList());
+    QCOMPARE(canvas()->picture().format(), QImage::Format_Grayscale8);
+    const QImage shown = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixel(FreeArea), widened.pixel(FreeArea));
+    const QList<qreal> ratios{1.5, 2.0};
+    QList<QImage> scaled;
+    for (const qreal ratio : ratios)
+        scaled.append(drawnAt(canvas(), ratio));
+
+    canvas()->setPicture(widened);
+    const QImage shownWidened = canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(firstDifference(shown, shownWidened), QString());
+    for (qsizetype i = 0; i < ratios.size(); ++i) {
+        const QImage scaledWidened = drawnAt(canvas(), ratios[i]);
+        QCOMPARE(scaledWidened.pixel((QPointF(FreeArea) * ratios[i]).toPoint()), widened.pixel(FreeArea));
+        QCOMPARE(firstDifference(scaled[i], scaledWidened), QString());
+    }
 }
 
 void TestBackgroundPicture::dialogOffersPicturesAndOpensOnTheLastChoice()

@@ -172,32 +172,6 @@ bool qtRoundsCmykItself(const QString &path)
 #endif
 }
 
-bool alike(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-           && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
-// The first pixel that differs by more than the tolerance, for the failure's message.
-QString firstDifference(const QImage &ours, const QImage &theirs, int tolerance = 0)
-{
-    if (ours.size() != theirs.size())
-        return QStringLiteral("size %1 × %2 against %3 × %4")
-            .arg(ours.width())
-            .arg(ours.height())
-            .arg(theirs.width())
-            .arg(theirs.height());
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x)
-            if (!alike(ours.pixel(x, y), theirs.pixel(x, y), tolerance))
-                return QStringLiteral("at %1, %2: %3 against %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(ours.pixel(x, y), 8, 16)
-                    .arg(theirs.pixel(x, y), 8, 16);
-    return QString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(JpegSettings)
@@ -227,33 +201,37 @@ void TestJpegPixels::sameAsQtsReader_data()
     QTest::addColumn<QSize>("size");
     QTest::addColumn<JpegSettings>("settings");
     QTest::addColumn<QSize>("visible");
+    QTest::addColumn<QImage::Format>("format"); // what the loader hands the window
 
     const QSize all(4000, 4000);
     // Cut at a column inside a group of samples and at one on its border, and at rows alike.
     const QSize cutInside(101, 77);
     const QSize cutOnBorder(96, 64);
+    const QImage::Format rgb = QImage::Format_RGB32;
+    const QImage::Format grey = QImage::Format_Grayscale8;
     // clang-format off
-    QTest::newRow("colour 4:2:0, whole")            << QSize(300, 200) << JpegSettings{} << all;
-    QTest::newRow("colour 4:2:0, cut inside")       << QSize(300, 200) << JpegSettings{} << cutInside;
-    QTest::newRow("colour 4:2:0, cut on a border")  << QSize(300, 200) << JpegSettings{} << cutOnBorder;
-    QTest::newRow("colour 4:4:4, cut inside")       << QSize(300, 200) << JpegSettings{Colours::YCbCr, 1} << cutInside;
-    QTest::newRow("odd size, whole")                << QSize(157, 93) << JpegSettings{} << all;
-    QTest::newRow("RGB without a transform")        << QSize(300, 200) << JpegSettings{Colours::Rgb, 1} << cutInside;
-    QTest::newRow("grey, whole")                    << QSize(300, 200) << JpegSettings{Colours::Grey, 1} << all;
-    QTest::newRow("grey, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Grey, 1} << cutInside;
-    QTest::newRow("CMYK, whole")                    << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1} << all;
-    QTest::newRow("CMYK, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1} << cutInside;
-    QTest::newRow("YCCK, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Ycck, 2} << cutInside;
-    QTest::newRow("progressive, whole")             << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true} << all;
-    QTest::newRow("progressive, cut inside")        << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true} << cutInside;
-    QTest::newRow("progressive grey, cut inside")   << QSize(300, 200) << JpegSettings{Colours::Grey, 1, true} << cutInside;
-    QTest::newRow("progressive CMYK, cut inside")   << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1, true} << cutInside;
-    QTest::newRow("restart every row, whole")       << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 1} << all;
-    QTest::newRow("restart every row, cut inside")  << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 1} << cutInside;
-    QTest::newRow("restart, progressive, cut")      << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true, 2} << cutInside;
+    QTest::newRow("colour 4:2:0, whole")            << QSize(300, 200) << JpegSettings{} << all << rgb;
+    QTest::newRow("colour 4:2:0, cut inside")       << QSize(300, 200) << JpegSettings{} << cutInside << rgb;
+    QTest::newRow("colour 4:2:0, cut on a border")  << QSize(300, 200) << JpegSettings{} << cutOnBorder << rgb;
+    QTest::newRow("colour 4:4:4, cut inside")       << QSize(300, 200) << JpegSettings{Colours::YCbCr, 1} << cutInside << rgb;
+    QTest::newRow("odd size, whole")                << QSize(157, 93) << JpegSettings{} << all << rgb;
+    QTest::newRow("RGB without a transform")        << QSize(300, 200) << JpegSettings{Colours::Rgb, 1} << cutInside << rgb;
+    QTest::newRow("grey, whole")                    << QSize(300, 200) << JpegSettings{Colours::Grey, 1} << all << grey;
+    QTest::newRow("grey, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Grey, 1} << cutInside << grey;
+    QTest::newRow("grey, odd size, whole")          << QSize(157, 93) << JpegSettings{Colours::Grey, 1} << all << grey;
+    QTest::newRow("CMYK, whole")                    << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1} << all << rgb;
+    QTest::newRow("CMYK, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1} << cutInside << rgb;
+    QTest::newRow("YCCK, cut inside")               << QSize(300, 200) << JpegSettings{Colours::Ycck, 2} << cutInside << rgb;
+    QTest::newRow("progressive, whole")             << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true} << all << rgb;
+    QTest::newRow("progressive, cut inside")        << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true} << cutInside << rgb;
+    QTest::newRow("progressive grey, cut inside")   << QSize(300, 200) << JpegSettings{Colours::Grey, 1, true} << cutInside << grey;
+    QTest::newRow("progressive CMYK, cut inside")   << QSize(300, 200) << JpegSettings{Colours::Cmyk, 1, true} << cutInside << rgb;
+    QTest::newRow("restart every row, whole")       << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 1} << all << rgb;
+    QTest::newRow("restart every row, cut inside")  << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 1} << cutInside << rgb;
+    QTest::newRow("restart, progressive, cut")      << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, true, 2} << cutInside << rgb;
     // The picture shows as it is stored: 300 wide and 200 high, not turned to stand upright.
-    QTest::newRow("Exif orientation 6, whole")      << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 0, true} << all;
-    QTest::newRow("Exif orientation 6, cut inside") << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 0, true} << cutInside;
+    QTest::newRow("Exif orientation 6, whole")      << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 0, true} << all << rgb;
+    QTest::newRow("Exif orientation 6, cut inside") << QSize(300, 200) << JpegSettings{Colours::YCbCr, 2, false, 0, true} << cutInside << rgb;
     // clang-format on
 }
 
@@ -262,6 +240,7 @@ void TestJpegPixels::sameAsQtsReader()
     QFETCH(QSize, size);
     QFETCH(JpegSettings, settings);
     QFETCH(QSize, visible);
+    QFETCH(QImage::Format, format);
     const QByteArray bytes = jpeg(scene(size.width(), size.height()), settings);
     QVERIFY(!bytes.isEmpty());
     const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".jpg"));
@@ -272,7 +251,7 @@ void TestJpegPixels::sameAsQtsReader()
     const LoadedPicture ours = PictureLoader::load(path, visible);
     QCOMPARE(ours.error, QString());
     QCOMPARE(ours.notice, QString());
-    QCOMPARE(ours.image.format(), QImage::Format_RGB32);
+    QCOMPARE(ours.image.format(), format);
     QCOMPARE(firstDifference(ours.image, theirs, qtRoundsCmykItself(path) ? 1 : 0), QString());
 }
 

@@ -176,4 +176,23 @@ bool near(QColor a, QColor b, int tolerance)
            && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+QString firstDifference(const QImage &ours, const QImage &theirs, int tolerance)
+{
+    if (ours.size() != theirs.size())
+        return QStringLiteral("size %1 × %2 against %3 × %4")
+            .arg(ours.width())
+            .arg(ours.height())
+            .arg(theirs.width())
+            .arg(theirs.height());
+    for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+            if (!near(QColor(ours.pixel(x, y)), QColor(theirs.pixel(x, y)), tolerance))
+                return QStringLiteral("at %1, %2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(ours.pixel(x, y), 8, 16)
+                    .arg(theirs.pixel(x, y), 8, 16);
+    return QString();
+}
+
 } // namespace picturefixtures

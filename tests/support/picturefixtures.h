@@ -39,4 +39,8 @@ bool writeFile(const QString &fileName, const QByteArray &bytes);
 // Whether two colours differ by at most tolerance in every channel.
 bool near(QColor a, QColor b, int tolerance);
 
+// Where two pictures first differ by more than tolerance in a channel, or in size, for a
+// failure's message; empty where they are alike.
+QString firstDifference(const QImage &ours, const QImage &theirs, int tolerance = 0);
+
 } // namespace picturefixtures
