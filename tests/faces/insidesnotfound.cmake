@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DBUILD=… -DPROBES=… -P facesonly.cmake: the face probe builds, and each insides probe
+# cmake -DBUILD=… -DPROBES=… -P insidesnotfound.cmake: the face probe builds, and each insides probe
 # stops at its include, not found.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target probe_face
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
