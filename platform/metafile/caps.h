@@ -40,7 +40,9 @@ inline constexpr double kMaxCoordinate = 1 << 20;
 // of each kind that the budget admits draws within half a second on the machine they were
 // measured on. A smoothed fill, and the outline of a smoothed line, is charged besides what
 // smoothing adds to it (smoothingWork): Qt's smoothing rasterizer can take a hundred times
-// as long over a shape of many tall edges as over its fill on whole pixels.
+// as long over a shape of many tall edges as over its fill on whole pixels. A fill on whole
+// pixels, and the outline of a line wider than a pixel, is charged the steps its scan
+// converter takes sorting many edges side by side (scanConversionWork).
 inline constexpr double kPaintBudget = double(kMaxPixels) * 2;
 inline constexpr double kRecordWork = 512;
 inline constexpr double kPointWork = 8;
@@ -48,6 +50,11 @@ inline constexpr double kCrossingWork = 24;
 // The outline of a smoothed line wider than a few pixels is filled with coverage, at about
 // five times the work an edge of a plain fill takes for each row it crosses.
 inline constexpr double kSmoothOutlineCrossingWork = 5 * kCrossingWork;
+// A fill on whole pixels is charged besides for the steps the scan converter takes down its
+// search trees of columns (scanConversionWork), past the kTreeStepsPaid a crossing's own
+// work pays for: a step took 2 to 4.5 ns on Qt 6.4, most where edges are slanted.
+inline constexpr double kTreeStepWork = 1.5;
+inline constexpr double kTreeStepsPaid = 16;
 inline constexpr double kGlyphWork = 512;
 // Combining clipping regions takes time in proportion to the rectangles of both: a clip
 // built from 10 000 small rectangles one at a time took 2.7 s, some 9 ns a rectangle.

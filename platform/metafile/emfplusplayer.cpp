@@ -624,7 +624,7 @@ void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double
         cut.addRect(window);
         pixels = pixels.intersected(cut);
     }
-    if (!m_canvas.plusSpend(work) || (m_state.smooth && !m_canvas.plusSmoothed(pixels)))
+    if (!m_canvas.plusSpend(work) || !m_canvas.plusRasterized(pixels, m_state.smooth))
         return;
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
