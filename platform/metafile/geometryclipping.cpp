@@ -258,8 +258,9 @@ double scanConversionWork(const QPainterPath &pixels, QSize picture, double enou
         return 0;
     // The edges that cover a row's centre, in the order of the path, each with the rows it
     // covers; level ones cover none.
+    // x is where the edge crosses the centre of the row the count has come to.
     struct Edge {
-        QPointF from, to;
+        double x, step;
         int first, last;
     };
     std::vector<Edge> edges;
@@ -270,8 +271,10 @@ double scanConversionWork(const QPainterPath &pixels, QSize picture, double enou
             return;
         const double first = std::max(std::ceil(from.y() - 0.5), 0.0);
         const double last = std::min(std::ceil(to.y() - 0.5) - 1, double(rows - 1));
-        if (first <= last)
-            edges.push_back({from, to, int(first), int(last)});
+        if (first <= last) {
+            const double step = (to.x() - from.x()) / (to.y() - from.y());
+            edges.push_back({from.x() + step * (first + 0.5 - from.y()), step, int(first), int(last)});
+        }
     };
     QPointF start, previous;
     for (int i = 0; i < pixels.elementCount(); ++i) {
@@ -330,10 +333,10 @@ double scanConversionWork(const QPainterPath &pixels, QSize picture, double enou
         inTree.insert(0);
         depth[0] = 0;
         placed.push_back(0);
-        const double centre = row + 0.5;
         for (const std::uint32_t i : active) {
-            const Edge &e = edges[i];
-            const double x = e.from.x() + (e.to.x() - e.from.x()) * (centre - e.from.y()) / (e.to.y() - e.from.y());
+            Edge &e = edges[i];
+            const double x = e.x;
+            e.x += e.step;
             const int column = int(std::clamp(std::floor(x + 0.5), 0.0, double(columns)));
             if (inTree.contains(column)) {
                 steps += depth[std::size_t(column)] + 1;
