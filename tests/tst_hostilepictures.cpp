@@ -294,6 +294,27 @@ QByteArray emfWideZigzagLine()
     return w.bytes();
 }
 
+// A clip of two zigzags across a 1280 × 1024 frame, one of upright edges and one of level
+// ones, made from the first intersected with the second, and a fill through it: each edge of
+// the one crosses most of the other's, and Qt's path clipper takes time in proportion to the
+// square of the crossings, 2.4 s for two of 200 points.
+QByteArray emfPlusClipOfCrossingZigzags(int points)
+{
+    QPolygonF upright, level;
+    for (int i = 0; i < points; ++i) {
+        upright << QPointF(1280.0 * i / points, i % 2 ? 1023 : 0);
+        level << QPointF(i % 2 ? 1279 : 0, 1024.0 * i / points);
+    }
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    EmfPlusWriter plus;
+    plus.header().solidBrush(1, 0xFF00A000).path(2, upright, true).path(3, level, true);
+    plus.record(0x4033, 2, {});            // SetClipPath, replacing the clip
+    plus.record(0x4033, 3 | (1 << 8), {}); // SetClipPath, intersecting with the clip
+    plus.path(4, QPolygonF(QRectF(0, 0, 1280, 1024)), true).fillPath(4, 1);
+    w.record(70, plus.endOfFile().comment());
+    return w.bytes();
+}
+
 // The zigzag as a plain EMF polygon, filled on whole pixels.
 QByteArray emfSideBySidePolygon(int points, int top = 0, int bottom = 1023)
 {
@@ -530,6 +551,8 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF, a full-height 450-point polygon, its edges side by side") << content(emfSideBySidePolygon(450)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, a full-height 460-point polygon, its edges side by side") << content(emfSideBySidePolygon(460)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a fill on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(true, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a clip of two 100-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(100)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a clip of two 200-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(200)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a wide outline on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(false, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("WMF without a size") << content(wmfWithoutASize()) << QString() << QRect() << QRgb(0);
     QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")

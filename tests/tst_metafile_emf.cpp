@@ -3,6 +3,7 @@
 #include "emfplayer.h"
 #include "emfpluswriter.h"
 #include "emfwriter.h"
+#include "geometryclipping.h"
 #include "messages.h"
 #include "metafile.h"
 #include "pictureprobe.h"
@@ -128,6 +129,8 @@ private Q_SLOTS:
     void fillsOnWholePixelsAreCharged();
     void clipsAreCharged_data();
     void clipsAreCharged();
+    void combiningPathsIsCharged_data();
+    void combiningPathsIsCharged();
     void theClockStopsPaintingAndSaysSo();
     void theSafetyNetIsOneForEveryTry();
     void workSpentBeforeAnyShapeIsSaidSo();
@@ -905,6 +908,38 @@ void TestEmf::fillsOnWholePixelsAreCharged()
     QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
     QCOMPARE(picture.image.pixel(16, 48), kRed);
     QCOMPARE(picture.image.pixel(15, 48), QRgb(0));
+}
+
+void TestEmf::combiningPathsIsCharged_data()
+{
+    // clang-format off
+    // Swept from the left, each segment is tried against those reaching its left end, at 1
+    // unit a try, and the crossings found cost 0.7 units times their number squared. Bars of
+    // 40 × 20: the level one's four sides start at x 10, 10, 10 and 50, the upright one's at
+    // 20, 20, 20 and 40; the sweep makes 0, 1, 2, then 2, 3, 4, 4 and 2 tries.
+    QTest::addColumn<QRectF>("first");
+    QTest::addColumn<QRectF>("second");
+    QTest::addColumn<double>("charged");
+    const QRectF level(10, 20, 40, 20);
+    QTest::newRow("a bar across a bar, four crossings") << level << QRectF(20, 10, 20, 40) << 18 + 0.7 * 4 * 4;
+    // Side by side, the second begins past the first's right end: each bar's sides are tried
+    // only against its own, 0, 1, 2 and 2 tries a bar.
+    QTest::newRow("two bars apart") << level << QRectF(60, 20, 40, 20) << 10.0;
+    // One inside the other, their sides tried but never crossing.
+    QTest::newRow("a bar inside a bar") << level << QRectF(20, 25, 20, 10) << 18.0;
+    // clang-format on
+}
+
+void TestEmf::combiningPathsIsCharged()
+{
+    QFETCH(QRectF, first);
+    QFETCH(QRectF, second);
+    QFETCH(double, charged);
+    QPainterPath a, b;
+    a.addRect(first);
+    b.addRect(second);
+    QCOMPARE(metafile::booleanWork(a, b), charged);
+    QCOMPARE(metafile::booleanWork(b, a), charged);
 }
 
 void TestEmf::clipsAreCharged_data()

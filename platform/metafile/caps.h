@@ -55,6 +55,11 @@ inline constexpr double kSmoothOutlineCrossingWork = 5 * kCrossingWork;
 // work pays for: a step took 2 to 4.5 ns on Qt 6.4, most where edges are slanted.
 inline constexpr double kTreeStepWork = 1.5;
 inline constexpr double kTreeStepsPaid = 16;
+// Combining paths into a clip tries their segments against each other, and takes time in
+// proportion to the square of the crossings it finds, its making a region of the result a
+// third as long again: two zigzags of 100 edges crossing each other took 0.24 s.
+inline constexpr double kSegmentTryWork = 1;
+inline constexpr double kBooleanCrossingWork = 0.7;
 inline constexpr double kGlyphWork = 512;
 // Combining clipping regions takes time in proportion to the rectangles of both: a clip
 // built from 10 000 small rectangles one at a time took 2.7 s, some 9 ns a rectangle.

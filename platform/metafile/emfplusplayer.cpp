@@ -399,6 +399,12 @@ void EmfPlusPlayer::setClip(const QPainterPath &pixels, int mode)
     picture.addRect(QRectF(QPointF(0, 0), QSizeF(m_canvas.plusSize())).adjusted(-reach, -reach, reach, reach));
     const QPainterPath shape = pixels.intersected(picture);
     const QPainterPath base = m_state.clip.value_or(picture);
+    // Replacing the clip cuts the shape to a rectangle, which Qt does in one pass; combining
+    // it with the clip in force works through where their edges cross, three times over
+    // for the part in one but not both.
+    const double booleans = mode == 3 ? 3 : mode >= 1 && mode <= 5 ? 1 : 0;
+    if (booleans > 0 && !m_canvas.plusSpend(booleans * booleanWork(base, shape, kPaintBudget)))
+        return;
     switch (mode) {
     case 0: m_state.clip = shape; break;
     case 1: m_state.clip = base.intersected(shape); break;

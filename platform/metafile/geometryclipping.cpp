@@ -361,6 +361,66 @@ double scanConversionWork(const QPainterPath &pixels, QSize picture, double enou
     return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
 }
 
+double booleanWork(const QPainterPath &a, const QPainterPath &b, double enough)
+{
+    struct Segment {
+        QPointF from, to;
+        double left, right, top, bottom;
+    };
+    std::vector<Segment> segments;
+    auto add = [&](const QPainterPath &path) {
+        QPointF start, previous;
+        auto edge = [&](QPointF from, QPointF to) {
+            if (from != to)
+                segments.push_back({from, to, std::min(from.x(), to.x()), std::max(from.x(), to.x()),
+                                    std::min(from.y(), to.y()), std::max(from.y(), to.y())});
+        };
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            const QPointF p(e.x, e.y);
+            if (e.isMoveTo()) {
+                if (i > 0)
+                    edge(previous, start);
+                start = p;
+            } else {
+                edge(previous, p);
+            }
+            previous = p;
+        }
+        if (path.elementCount() > 0)
+            edge(previous, start);
+    };
+    add(a);
+    add(b);
+    std::sort(segments.begin(), segments.end(), [](const Segment &s, const Segment &t) { return s.left < t.left; });
+    auto side = [](QPointF o, QPointF p, QPointF q) {
+        const double cross = (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+        return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+    };
+    // Sweeping from the left, each segment is tried against those still reaching it whose
+    // rows it shares: every such try is counted, and every crossing found.
+    double tries = 0, crossings = 0;
+    auto work = [&] { return kSegmentTryWork * tries + kBooleanCrossingWork * crossings * crossings; };
+    std::vector<std::size_t> reaching;
+    for (std::size_t i = 0; i < segments.size() && !(work() > enough); ++i) {
+        const Segment &s = segments[i];
+        std::erase_if(reaching, [&](std::size_t j) { return segments[j].right < s.left; });
+        tries += double(reaching.size());
+        for (const std::size_t j : reaching) {
+            const Segment &t = segments[j];
+            if (t.bottom < s.top || t.top > s.bottom || s.from == t.to || s.to == t.from || s.from == t.from
+                || s.to == t.to)
+                continue;
+            if (side(s.from, s.to, t.from) * side(s.from, s.to, t.to) < 0
+                && side(t.from, t.to, s.from) * side(t.from, t.to, s.to) < 0)
+                crossings += 1;
+        }
+        reaching.push_back(i);
+    }
+    const double total = work();
+    return std::isfinite(total) ? total : std::numeric_limits<double>::infinity();
+}
+
 void clipToWindow(const QPainterPath &pixels, const QRectF &window, QPainterPath &fill, QPainterPath &stroke)
 {
     fill = QPainterPath();

@@ -39,6 +39,12 @@ double smoothingWork(const QPainterPath &pixels, QSize picture);
 double scanConversionWork(const QPainterPath &pixels, QSize picture,
                           double enough = std::numeric_limits<double>::infinity());
 
+// What combining two shapes, a clip with another, takes: Qt's path clipper takes time in
+// proportion to the square of the points where their edges cross each other and
+// themselves. The count stops, somewhat past it, once it passes enough.
+double booleanWork(const QPainterPath &a, const QPainterPath &b,
+                   double enough = std::numeric_limits<double>::infinity());
+
 // A shape reaching far outside the picture is cut to a window around it before it is
 // painted: Qt's rasterizer takes time in proportion to the whole shape, not to what
 // shows. The window lies beyond the picture by more than the pen reaches, so the cuts'
