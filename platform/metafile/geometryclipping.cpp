@@ -80,6 +80,28 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &window)
     return true;
 }
 
+// Calls edge(from, to) for each edge of the path, each figure closed as a fill closes it; a
+// curve gives its control polygon.
+template <typename EdgeFunction> void forEachEdge(const QPainterPath &path, EdgeFunction edge)
+{
+    if (path.elementCount() == 0)
+        return;
+    QPointF start, previous;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF p(e.x, e.y);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                edge(previous, start);
+            start = p;
+        } else {
+            edge(previous, p);
+        }
+        previous = p;
+    }
+    edge(previous, start);
+}
+
 // Whole numbers from 0 to a bound, each found with its nearest neighbours in a few steps:
 // one bit a number, and one bit for each word that holds any.
 class SmallNumberSet
@@ -175,23 +197,11 @@ double area(const QRectF &r)
 double rowCrossings(const QPainterPath &pixels, double rows)
 {
     double crossings = 0;
-    QPointF start, previous;
     auto edge = [&](QPointF from, QPointF to) {
         const double a = std::clamp(from.y(), 0.0, rows), b = std::clamp(to.y(), 0.0, rows);
         crossings += std::abs(b - a);
     };
-    for (int i = 0; i < pixels.elementCount(); ++i) {
-        const QPainterPath::Element e = pixels.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isMoveTo()) {
-            edge(previous, start); // the figure before closes, as a fill closes it
-            start = p;
-        } else {
-            edge(previous, p);
-        }
-        previous = p;
-    }
-    edge(previous, start);
+    forEachEdge(pixels, edge);
     return std::isfinite(crossings) ? crossings : std::numeric_limits<double>::infinity();
 }
 
@@ -222,20 +232,7 @@ double smoothingWork(const QPainterPath &pixels, QSize picture)
         const double a = std::clamp(from.x(), 0.0, right), b = std::clamp(to.x(), 0.0, right);
         slanted += std::abs(b - a) * (bottom - top) / height;
     };
-    QPointF start, previous;
-    for (int i = 0; i < pixels.elementCount(); ++i) {
-        const QPainterPath::Element e = pixels.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isMoveTo()) {
-            if (i > 0)
-                edge(previous, start);
-            start = p;
-        } else {
-            edge(previous, p);
-        }
-        previous = p;
-    }
-    edge(previous, start);
+    forEachEdge(pixels, edge);
     // Measured on Qt 6.4 at 1280 × 1024: where many edges cross a row, the rasterizer
     // splits the picture into bands down to a row each and walks every edge crossing a band
     // the whole height of the edge, some 4 units of work a row walked; with e edges on a
@@ -276,20 +273,7 @@ double scanConversionWork(const QPainterPath &pixels, QSize picture, double enou
             edges.push_back({from.x() + step * (first + 0.5 - from.y()), step, int(first), int(last)});
         }
     };
-    QPointF start, previous;
-    for (int i = 0; i < pixels.elementCount(); ++i) {
-        const QPainterPath::Element e = pixels.elementAt(i);
-        const QPointF p(e.x, e.y);
-        if (e.isMoveTo()) {
-            if (i > 0)
-                edge(previous, start);
-            start = p;
-        } else {
-            edge(previous, p);
-        }
-        previous = p;
-    }
-    edge(previous, start);
+    forEachEdge(pixels, edge);
     // A shape of a few edges is scanned with a list of them.
     if (edges.size() <= 32)
         return 0;
@@ -369,26 +353,11 @@ double booleanWork(const QPainterPath &a, const QPainterPath &b, double enough)
     };
     std::vector<Segment> segments;
     auto add = [&](const QPainterPath &path) {
-        QPointF start, previous;
-        auto edge = [&](QPointF from, QPointF to) {
+        forEachEdge(path, [&](QPointF from, QPointF to) {
             if (from != to)
                 segments.push_back({from, to, std::min(from.x(), to.x()), std::max(from.x(), to.x()),
                                     std::min(from.y(), to.y()), std::max(from.y(), to.y())});
-        };
-        for (int i = 0; i < path.elementCount(); ++i) {
-            const QPainterPath::Element e = path.elementAt(i);
-            const QPointF p(e.x, e.y);
-            if (e.isMoveTo()) {
-                if (i > 0)
-                    edge(previous, start);
-                start = p;
-            } else {
-                edge(previous, p);
-            }
-            previous = p;
-        }
-        if (path.elementCount() > 0)
-            edge(previous, start);
+        });
     };
     add(a);
     add(b);
