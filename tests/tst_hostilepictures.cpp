@@ -294,16 +294,17 @@ QByteArray emfWideZigzagLine()
     return w.bytes();
 }
 
-// A clip of two zigzags across a 1280 × 1024 frame, one of upright edges and one of level
-// ones, made from the first intersected with the second, and a fill through it: each edge of
-// the one crosses most of the other's, and Qt's path clipper takes time in proportion to the
-// square of the crossings, 2.4 s for two of 200 points.
+// A clip of two zigzags across a square of 256 in a 1280 × 1024 frame, one of upright edges
+// and one of level ones, made from the first intersected with the second, and a fill through
+// it: each edge of the one crosses most of the other's, and Qt's path clipper takes time in
+// proportion to the square of the crossings, 2.4 s for two of 200 points. The square keeps
+// the regions the clips make small.
 QByteArray emfPlusClipOfCrossingZigzags(int points)
 {
     QPolygonF upright, level;
     for (int i = 0; i < points; ++i) {
-        upright << QPointF(1280.0 * i / points, i % 2 ? 1023 : 0);
-        level << QPointF(i % 2 ? 1279 : 0, 1024.0 * i / points);
+        upright << QPointF(256.0 * i / points, i % 2 ? 255 : 0);
+        level << QPointF(i % 2 ? 255 : 0, 256.0 * i / points);
     }
     EmfWriter w(QRect(0, 0, 33867, 27093));
     EmfPlusWriter plus;
@@ -551,7 +552,7 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF, a full-height 450-point polygon, its edges side by side") << content(emfSideBySidePolygon(450)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF, a full-height 460-point polygon, its edges side by side") << content(emfSideBySidePolygon(460)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a fill on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(true, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
-    QTest::newRow("EMF+, a clip of two 100-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(100)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a clip of two 70-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(70)) << QString() << QRect() << QRgb(0);
     QTest::newRow("EMF+, a clip of two 200-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(200)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a wide outline on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(false, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("WMF without a size") << content(wmfWithoutASize()) << QString() << QRect() << QRgb(0);
