@@ -40,7 +40,9 @@ inline constexpr double MaxCoordinate = 1 << 20;
 // of each kind that the budget admits draws within half a second on the machine they were
 // measured on. A smoothed fill, and the outline of a smoothed line, is charged besides what
 // smoothing adds to it (smoothingWork): Qt's smoothing rasterizer can take a hundred times
-// as long over a shape of many tall edges as over its fill on whole pixels.
+// as long over a shape of many tall edges as over its fill on whole pixels. A fill on whole
+// pixels, and the outline of a line wider than a pixel, is charged the steps its scan
+// converter takes sorting many edges side by side (scanConversionWork).
 inline constexpr double PaintBudget = double(MaxPixels) * 2;
 inline constexpr double RecordWork = 512;
 inline constexpr double PointWork = 8;
@@ -48,6 +50,16 @@ inline constexpr double CrossingWork = 24;
 // The outline of a smoothed line wider than a few pixels is filled with coverage, at about
 // five times the work an edge of a plain fill takes for each row it crosses.
 inline constexpr double SmoothOutlineCrossingWork = 5 * CrossingWork;
+// A fill on whole pixels is charged besides for the steps the scan converter takes down its
+// search trees of columns (scanConversionWork), past the TreeStepsPaid a crossing's own
+// work pays for: a step took 2 to 4.5 ns on Qt 6.4, most where edges are slanted.
+inline constexpr double TreeStepWork = 1.5;
+inline constexpr double TreeStepsPaid = 16;
+// Combining paths into a clip tries their segments against each other, and takes time in
+// proportion to the square of the crossings it finds, its making a region of the result a
+// third as long again: two zigzags of 100 edges crossing each other took 0.24 s.
+inline constexpr double SegmentTryWork = 1;
+inline constexpr double BooleanCrossingWork = 0.7;
 inline constexpr double GlyphWork = 512;
 // Combining clipping regions takes time in proportion to the rectangles of both: a clip
 // built from 10 000 small rectangles one at a time took 2.7 s, some 9 ns a rectangle.

@@ -33,7 +33,7 @@ private:
     QTransform plusDeviceToPicture() const override { return m_deviceToPicture; }
     bool plusSpend(double work) override { return spend(work); }
     bool plusExhausted() const override { return isExhausted(); }
-    bool plusSmoothed(const QPainterPath &pixels) override { return affordsSmoothing(pixels); }
+    bool plusRasterized(const QPainterPath &pixels, bool smooth) override { return affordsRasterizing(pixels, smooth); }
     void plusDrawn(const QRectF &pixels) override { noteDrawn(pixels); }
     PlusImage plusEmbeddedPicture(QByteArrayView metafile) override;
     // Why the picture is shown only in part, its own playback first, then a metafile

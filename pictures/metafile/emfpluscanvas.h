@@ -31,9 +31,9 @@ public:
     // Takes work from the budget; false once it is spent, and nothing more is painted.
     virtual bool plusSpend(double work) = 0;
     virtual bool plusExhausted() const = 0;
-    // Takes from the budget what smoothing a shape in picture pixels adds to its fill;
-    // false once it is spent.
-    virtual bool plusSmoothed(const QPainterPath &pixels) = 0;
+    // Takes from the budget what the rasterizer adds to the fill of a shape in picture pixels,
+    // smoothed or on whole pixels; false once it is spent.
+    virtual bool plusRasterized(const QPainterPath &pixels, bool smooth) = 0;
     virtual void plusDrawn(const QRectF &pixels) = 0;
     // Another metafile inside this one drawn as a picture, out of this one's budget; null
     // when it cannot be drawn or this picture may not draw such.

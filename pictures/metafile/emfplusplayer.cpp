@@ -235,6 +235,14 @@ void EmfPlusPlayer::setClip(const QPainterPath &pixels, int mode)
     picture.addRect(QRectF(QPointF(0, 0), QSizeF(m_canvas.plusSize())).adjusted(-reach, -reach, reach, reach));
     const QPainterPath shape = pixels.intersected(picture);
     const QPainterPath base = m_state.clip.value_or(picture);
+    // Replacing the clip cuts the shape to a rectangle, which Qt does in one pass; combining
+    // it with the clip in force works through where their edges cross, three times over
+    // for the part in one but not both.
+    const double booleans = mode == emfplus::Xor                                        ? 3
+                            : mode >= emfplus::Intersect && mode <= emfplus::Complement ? 1
+                                                                                        : 0;
+    if (booleans > 0 && !m_canvas.plusSpend(booleans * booleanWork(base, shape, PaintBudget)))
+        return;
     switch (mode) {
     case emfplus::Replace: m_state.clip = shape; break;
     case emfplus::Intersect: m_state.clip = base.intersected(shape); break;
@@ -319,7 +327,7 @@ void EmfPlusPlayer::paintPixels(QPainterPath pixels, const QBrush &brush, double
         cut.addRect(window);
         pixels = pixels.intersected(cut);
     }
-    if (!m_canvas.plusSpend(work) || (m_state.smooth && !m_canvas.plusSmoothed(pixels)))
+    if (!m_canvas.plusSpend(work) || !m_canvas.plusRasterized(pixels, m_state.smooth))
         return;
     m_canvas.plusPaint(paintClip(), [&](QPainter &painter) {
         painter.setRenderHint(QPainter::Antialiasing, m_state.smooth);

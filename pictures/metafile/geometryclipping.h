@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QTransform>
 
+#include <limits>
+
 // Geometry in picture pixels on its way to the painter: coordinates held within what the
 // rasterizer takes, and shapes and lines cut down to what can show, so that what a shape
 // costs follows the part of it that is seen rather than its whole size.
@@ -31,6 +33,20 @@ double rowCrossings(const QPainterPath &pixels, double rows);
 // coverage rasterizer walks each edge again for every band of rows it is split into, and
 // splits the picture finer the more edges cross a row. A curve counts its control polygon.
 double smoothingWork(const QPainterPath &pixels, QSize picture);
+
+// What filling the shape on whole pixels takes beyond the CrossingWork of each row its edges
+// cross: Qt's scan converter sorts the columns where edges cross a row into a search tree
+// it never balances, in the order of the path, so that many edges side by side, each a little
+// right of the one before, make each row's tree a list walked once for each edge. A curve
+// counts its control polygon. The count stops, somewhat past it, once it passes enough.
+double scanConversionWork(const QPainterPath &pixels, QSize picture,
+                          double enough = std::numeric_limits<double>::infinity());
+
+// What combining two shapes, a clip with another, takes: Qt's path clipper takes time in
+// proportion to the square of the points where their edges cross each other and
+// themselves. The count stops, somewhat past it, once it passes enough.
+double booleanWork(const QPainterPath &a, const QPainterPath &b,
+                   double enough = std::numeric_limits<double>::infinity());
 
 // A shape reaching far outside the picture is cut to a window around it before it is
 // painted: Qt's rasterizer takes time in proportion to the whole shape, not to what

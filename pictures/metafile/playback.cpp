@@ -103,9 +103,12 @@ bool Playback::spend(double work)
     return m_cut == Cut::None;
 }
 
-bool Playback::affordsSmoothing(const QPainterPath &pixels, double sides)
+bool Playback::affordsRasterizing(const QPainterPath &pixels, bool smooth, double sides)
 {
-    return spend(sides * smoothingWork(pixels, m_image.size()));
+    const QSize picture = m_image.size();
+    // Past what is left, the count need not go on: the shape is not painted either way.
+    const double left = workLeft() / sides;
+    return spend(sides * (smooth ? smoothingWork(pixels, picture) : scanConversionWork(pixels, picture, left)));
 }
 
 QString Playback::refusal(bool reachedEnd) const
@@ -267,7 +270,10 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
         // Fills cover whole pixels, as on the writer's screen: writers tile shapes and
         // gradients from many polygons, whose shared edges would show as seams if smoothed.
         m_painter->setRenderHint(QPainter::Antialiasing, false);
-        if (wanted.style == Brush::Hatched && dc().opaqueBackground)
+        const bool underHatch = wanted.style == Brush::Hatched && dc().opaqueBackground;
+        if (!affordsRasterizing(fillShape, false, underHatch ? 2 : 1))
+            return;
+        if (underHatch)
             m_painter->fillPath(fillShape, dc().backColour);
         m_painter->fillPath(fillShape, brush);
     }
@@ -292,8 +298,9 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
                 const bool roundEnds = piecePen.capStyle() == Qt::RoundCap;
                 if (roundEnds)
                     piecePen.setCapStyle(Qt::FlatCap);
-                // The outline Qt fills runs along both sides of the line.
-                if (smooth && !affordsSmoothing(piece.path, 2))
+                // The outline Qt fills runs along both sides of the line; a line one pixel
+                // wide on whole pixels is drawn as a line, with no outline.
+                if ((smooth || pen.widthF() > 1) && !affordsRasterizing(piece.path, smooth, 2))
                     break;
                 m_painter->strokePath(piece.path, piecePen);
                 if (roundEnds && pen.style() == Qt::SolidLine)
@@ -309,7 +316,7 @@ void Playback::paint(QPainterPath pixels, bool fill, bool stroke)
                 clipToWindow(QPainterPath(outline), near, outline, unused);
             }
             outline.setFillRule(Qt::WindingFill);
-            if (smooth && !affordsSmoothing(outline))
+            if (!affordsRasterizing(outline, smooth))
                 break;
             m_painter->fillPath(outline, pen.brush());
         }

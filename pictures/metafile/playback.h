@@ -138,10 +138,11 @@ protected:
     bool canPaint() const { return m_painter != nullptr; }
     void paintOwn(const QRegion *clip, const std::function<void(QPainter &)> &draw);
     bool spend(double work);
-    // Spends what smoothing a shape in picture pixels, about to be filled smoothed, adds to
-    // its fill; false once the work is spent, and the shape is not painted. A line's outline,
-    // not yet made, is its path counted for both of its sides.
-    bool affordsSmoothing(const QPainterPath &pixels, double sides = 1);
+    // Spends what the rasterizer adds to the fill of a shape in picture pixels, about to be
+    // filled smoothed or on whole pixels, besides its pixels and the rows its edges cross;
+    // false once the work is spent, and the shape is not painted. A line's outline, not yet
+    // made, is its path counted for both of its sides.
+    bool affordsRasterizing(const QPainterPath &pixels, bool smooth, double sides = 1);
     void noteDrawn(const QRectF &pixels);
 
 private:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pictures/metafile/caps.h"
 #include "pictures/metafile/emfplayer.h"
+#include "pictures/metafile/geometryclipping.h"
 #include "pictures/metafile/messages.h"
 #include "pictures/metafile/metafile.h"
 #include "tests/support/emfpluswriter.h"
@@ -11,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -124,8 +126,12 @@ private Q_SLOTS:
     void everyTryAtAPictureSharesItsWork();
     void smoothingIsCharged_data();
     void smoothingIsCharged();
+    void fillsOnWholePixelsAreCharged_data();
+    void fillsOnWholePixelsAreCharged();
     void clipsAreCharged_data();
     void clipsAreCharged();
+    void combiningPathsIsCharged_data();
+    void combiningPathsIsCharged();
     void theClockStopsPaintingAndSaysSo();
     void theSafetyNetIsOneForEveryTry();
     void workSpentBeforeAnyShapeIsSaidSo();
@@ -808,6 +814,107 @@ void TestEmf::smoothingIsCharged()
     const int partlyCovered = qAlpha(picture.image.pixel(47, 47));
     QVERIFY2(shape.size() == 4 || (partlyCovered > 0 && partlyCovered < 255),
              qPrintable(QString::number(partlyCovered)));
+}
+
+// A comb of upright edges 64 rows tall, one at each of the columns in the order given, joined
+// by level edges along its top and its bottom in turn.
+QPolygonF comb(const QList<int> &columns)
+{
+    QPolygonF shape;
+    for (qsizetype k = 0; k < columns.size(); ++k) {
+        const double x = columns[k], top = 16, bottom = 80;
+        shape << QPointF(x, k % 2 ? bottom : top) << QPointF(x, k % 2 ? top : bottom);
+    }
+    return shape;
+}
+
+void TestEmf::fillsOnWholePixelsAreCharged_data()
+{
+    // clang-format off
+    // The scan converter puts the columns where edges cross a row into a search tree under a
+    // root at column 0, in the order of the path: edges side by side in order make each row's
+    // tree a list, the k-th edge k steps down it. Past 32 edges each step beyond the first 16
+    // of each crossing costs 1.5; a shape of 32 edges or fewer is scanned from a list.
+    QTest::addColumn<QList<int>>("columns");
+    QTest::addColumn<double>("charged");
+    auto inOrder = [](int edges, int step) {
+        QList<int> columns;
+        for (int k = 0; k < edges; ++k)
+            columns << (step > 0 ? 16 + k : 79 - k);
+        return columns;
+    };
+    auto listed = [](int edges) { return 1.5 * 64 * (edges * (edges + 1) / 2.0 - 16 * edges); };
+    QTest::newRow("64 edges rising") << inOrder(64, 1) << listed(64);
+    QTest::newRow("64 edges falling") << inOrder(64, -1) << listed(64);
+    QTest::newRow("34 edges rising, two past a list") << inOrder(34, 1) << listed(34);
+    QTest::newRow("32 edges rising, a list") << inOrder(32, 1) << 0.0;
+    // Halving each interval in turn makes a tree at most seven deep, paid for by the crossings.
+    QList<int> halving;
+    for (int k = 0; k < 64; ++k) {
+        int reversed = 0;
+        for (int bit = 0; bit < 6; ++bit)
+            reversed |= ((k >> bit) & 1) << (5 - bit);
+        halving << 16 + reversed;
+    }
+    QTest::newRow("64 edges, each halving a gap") << halving << 0.0;
+    // clang-format on
+}
+
+void TestEmf::fillsOnWholePixelsAreCharged()
+{
+    QFETCH(QList<int>, columns);
+    QFETCH(double, charged);
+    // Against the same comb in the halving order: the same points, bounds and crossings.
+    QList<int> sorted = columns;
+    std::sort(sorted.begin(), sorted.end());
+    QList<int> balanced;
+    std::function<void(qsizetype, qsizetype)> middleFirst = [&](qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        const qsizetype middle = (from + to) / 2;
+        balanced << sorted[middle];
+        middleFirst(from, middle);
+        middleFirst(middle + 1, to);
+    };
+    middleFirst(0, sorted.size());
+    QCOMPARE(workSpent(emfPlusFill(comb(columns), false)) - workSpent(emfPlusFill(comb(balanced), false)), charged);
+    // What is charged is drawn: the comb's first tooth, from column 16, on whole pixels.
+    const metafile::Picture picture = metafile::render(emfPlusFill(comb(columns), false));
+    QVERIFY2(picture.error.isEmpty(), qPrintable(picture.error));
+    QCOMPARE(picture.image.pixel(16, 48), Red);
+    QCOMPARE(picture.image.pixel(15, 48), QRgb(0));
+}
+
+void TestEmf::combiningPathsIsCharged_data()
+{
+    // clang-format off
+    // Swept from the left, each segment is tried against those reaching its left end, at 1
+    // unit a try, and the crossings found cost 0.7 units times their number squared. Bars of
+    // 40 × 20: the level one's four sides start at x 10, 10, 10 and 50, the upright one's at
+    // 20, 20, 20 and 40; the sweep makes 0, 1, 2, then 2, 3, 4, 4 and 2 tries.
+    QTest::addColumn<QRectF>("first");
+    QTest::addColumn<QRectF>("second");
+    QTest::addColumn<double>("charged");
+    const QRectF level(10, 20, 40, 20);
+    QTest::newRow("a bar across a bar, four crossings") << level << QRectF(20, 10, 20, 40) << 18 + 0.7 * 4 * 4;
+    // Side by side, the second begins past the first's right end: each bar's sides are tried
+    // only against its own, 0, 1, 2 and 2 tries a bar.
+    QTest::newRow("two bars apart") << level << QRectF(60, 20, 40, 20) << 10.0;
+    // One inside the other, their sides tried but never crossing.
+    QTest::newRow("a bar inside a bar") << level << QRectF(20, 25, 20, 10) << 18.0;
+    // clang-format on
+}
+
+void TestEmf::combiningPathsIsCharged()
+{
+    QFETCH(QRectF, first);
+    QFETCH(QRectF, second);
+    QFETCH(double, charged);
+    QPainterPath a, b;
+    a.addRect(first);
+    b.addRect(second);
+    QCOMPARE(metafile::booleanWork(a, b), charged);
+    QCOMPARE(metafile::booleanWork(b, a), charged);
 }
 
 void TestEmf::clipsAreCharged_data()

@@ -257,23 +257,29 @@ QByteArray emfOfFourZigzags()
     return w.bytes();
 }
 
-// A zigzag running the full height of a 1280 × 1024 frame, its edges nearly upright and
-// side by side: with 3000 points Qt's smoothing rasterizer takes some forty seconds over its
-// fill, with 40 a fifth of a second; a pen six pixels wide is filled as such an outline too.
-QPolygonF fullHeightZigzag(int points = 3000)
+// A zigzag across a 1280 × 1024 frame, by default its full height, its edges nearly upright
+// and side by side: with 3000 points Qt's smoothing rasterizer takes some forty seconds over
+// its fill, with 40 a fifth of a second; a pen six pixels wide is filled as such an outline
+// too. On whole pixels the scan converter sorts the edges crossing each row into a tree that
+// such edges make a list: 3000 points take 5 s over the full height, 2 s over 400 rows.
+QPolygonF sideBySideZigzag(int points = 3000, int top = 0, int bottom = 1023)
 {
     QPolygonF zigzag;
     for (int i = 0; i < points; ++i)
-        zigzag << QPointF(1280.0 * i / points, i % 2 ? 1023 : 0);
+        zigzag << QPointF(1280.0 * i / points, i % 2 ? bottom : top);
     return zigzag;
 }
 
-// The zigzag in EMF+ records, which draw smoothed: filled, or outlined with a wide pen.
-QByteArray emfPlusZigzag(bool filled, int points = 3000)
+// The zigzag in EMF+ records, which draw smoothed unless told not to: filled, or outlined
+// with a wide pen.
+QByteArray emfPlusZigzag(bool filled, int points = 3000, bool smooth = true)
 {
     EmfWriter w(QRect(0, 0, 33867, 27093));
     EmfPlusWriter plus;
-    plus.header().solidBrush(1, 0xFF00A000).pen(2, 6, 0xFF0000A0).path(3, fullHeightZigzag(points), filled);
+    plus.header();
+    if (!smooth)
+        plus.record(0x401E, 0, {}); // SetAntiAliasMode: off
+    plus.solidBrush(1, 0xFF00A000).pen(2, 6, 0xFF0000A0).path(3, sideBySideZigzag(points), filled);
     filled ? plus.fillPath(3, 1) : plus.drawPath(3, 2);
     w.record(70, plus.endOfFile().comment());
     return w.bytes();
@@ -284,7 +290,38 @@ QByteArray emfWideZigzagLine()
 {
     EmfWriter w(QRect(0, 0, 33867, 27093));
     w.pen(1, 0, 6, 0).select(1);
-    w.poly(4, fullHeightZigzag().toPolygon());
+    w.poly(4, sideBySideZigzag().toPolygon());
+    return w.bytes();
+}
+
+// A clip of two zigzags across a square of 256 in a 1280 × 1024 frame, one of upright edges
+// and one of level ones, made from the first intersected with the second, and a fill through
+// it: each edge of the one crosses most of the other's, and Qt's path clipper takes time in
+// proportion to the square of the crossings, 2.4 s for two of 200 points. The square keeps
+// the regions the clips make small.
+QByteArray emfPlusClipOfCrossingZigzags(int points)
+{
+    QPolygonF upright, level;
+    for (int i = 0; i < points; ++i) {
+        upright << QPointF(256.0 * i / points, i % 2 ? 255 : 0);
+        level << QPointF(i % 2 ? 255 : 0, 256.0 * i / points);
+    }
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    EmfPlusWriter plus;
+    plus.header().solidBrush(1, 0xFF00A000).path(2, upright, true).path(3, level, true);
+    plus.record(0x4033, 2, {});            // SetClipPath, replacing the clip
+    plus.record(0x4033, 3 | (1 << 8), {}); // SetClipPath, intersecting with the clip
+    plus.path(4, QPolygonF(QRectF(0, 0, 1280, 1024)), true).fillPath(4, 1);
+    w.record(70, plus.endOfFile().comment());
+    return w.bytes();
+}
+
+// The zigzag as a plain EMF polygon, filled on whole pixels.
+QByteArray emfSideBySidePolygon(int points, int top = 0, int bottom = 1023)
+{
+    EmfWriter w(QRect(0, 0, 33867, 27093));
+    w.pen(1, 5, 0, 0).select(1).brush(2, 0, 0xFF00A000).select(2);
+    w.poly(3, sideBySideZigzag(points, top, bottom).toPolygon());
     return w.bytes();
 }
 
@@ -584,6 +621,14 @@ void TestHostilePictures::boundedAndRepeatable_data()
     QTest::newRow("EMF+, a smoothed fill of a full-height 3000-point zigzag") << content(emfPlusZigzag(true)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF+, a wide smoothed outline of a full-height 3000-point zigzag") << content(emfPlusZigzag(false)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("EMF, a wide smoothed line of a full-height 3000-point zigzag") << content(emfWideZigzagLine()) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF, a 3000-point polygon over 400 rows, its edges side by side") << content(emfSideBySidePolygon(3000, 300, 700)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF, a full-height 3000-point polygon, its edges side by side") << content(emfSideBySidePolygon(3000)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF, a full-height 450-point polygon, its edges side by side") << content(emfSideBySidePolygon(450)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF, a full-height 460-point polygon, its edges side by side") << content(emfSideBySidePolygon(460)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a fill on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(true, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a clip of two 70-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(70)) << QString() << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a clip of two 200-point zigzags crossing") << content(emfPlusClipOfCrossingZigzags(200)) << tooLongToDraw << QRect() << QRgb(0);
+    QTest::newRow("EMF+, a wide outline on whole pixels of a full-height 3000-point zigzag") << content(emfPlusZigzag(false, 3000, false)) << tooLongToDraw << QRect() << QRgb(0);
     QTest::newRow("WMF without a size") << content(wmfWithoutASize()) << QString() << QRect() << QRgb(0);
     QTest::newRow("JPEG 65500 × 65500, first scan 1 of 3 components")
         << content(jpegHeaders(0xFFC0, 65500, 65500, 3, 1)) << tooLarge << QRect() << QRgb(0);
