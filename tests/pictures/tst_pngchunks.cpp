@@ -79,6 +79,12 @@ QByteArray imageData(const QList<Chunk> &chunks)
     return data;
 }
 
+// The file on disk that the walk reads, holding these bytes whole.
+bool holds(QTemporaryFile &picture, const QByteArray &bytes)
+{
+    return picture.open() && picture.write(bytes) == bytes.size() && picture.flush();
+}
+
 QByteArray png(const QByteArrayList &chunks)
 {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunks.join();
@@ -160,9 +166,7 @@ void TestPngChunks::decoderReadsOnlyWhatMakesThePixels()
     QFETCH(QByteArray, file);
     QFETCH(QString, read);
     QTemporaryFile picture;
-    QVERIFY(picture.open());
-    QCOMPARE(picture.write(file), file.size());
-    QVERIFY(picture.flush());
+    QVERIFY(holds(picture, file));
     BoundedFileReader view(picture, pngChunksToRead(picture, file.size()));
     QCOMPARE(typesIn(view.readAll()), read);
 }
@@ -177,9 +181,7 @@ void TestPngChunks::everyChunkOfPixelsReachesTheDecoder()
     chunks.append(chunk("IEND", 0));
     const QByteArray file = png(chunks);
     QTemporaryFile picture;
-    QVERIFY(picture.open());
-    QCOMPARE(picture.write(file), file.size());
-    QVERIFY(picture.flush());
+    QVERIFY(holds(picture, file));
     BoundedFileReader view(picture, pngChunksToRead(picture, file.size()));
     const QByteArray read = view.readAll();
     QCOMPARE(read.size(), file.size());
@@ -249,9 +251,7 @@ void TestPngChunks::runsOfPixelChunksReachTheDecoderAsOne()
     QFETCH(QString, read);
     QFETCH(int, wrongChecks);
     QTemporaryFile picture;
-    QVERIFY(picture.open());
-    QCOMPARE(picture.write(file), file.size());
-    QVERIFY(picture.flush());
+    QVERIFY(holds(picture, file));
     BoundedFileReader view(picture, pngChunksToRead(picture, file.size()));
     const QByteArray decoded = view.readAll();
     QCOMPARE(typesIn(decoded), read);
@@ -276,9 +276,7 @@ void TestPngChunks::aRunReadsTheSameFromAnywhere()
     chunks.append(checkedChunk("IEND", {}));
     const QByteArray file = png(chunks);
     QTemporaryFile picture;
-    QVERIFY(picture.open());
-    QCOMPARE(picture.write(file), file.size());
-    QVERIFY(picture.flush());
+    QVERIFY(holds(picture, file));
     BoundedFileReader view(picture, pngChunksToRead(picture, file.size()));
     const QByteArray whole = view.readAll();
     QCOMPARE(typesIn(whole), QStringLiteral("IHDR IDAT IEND"));
